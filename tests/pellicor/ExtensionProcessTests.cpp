@@ -2,6 +2,7 @@
 
 #include "platform/kits/intents/Intent.hpp"
 #include "platform/kits/widgetkit/WidgetExtensionHost.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 #include "kestrova/intents/IntentSchema.hpp"
 #include "kestrova/intents/SelectJournalIntent.hpp"
 
@@ -15,10 +16,9 @@ namespace {
 // requests after it are read as ever.
 TEST(WidgetExtensionProcessTest, RefusesARequestOverTheCapAndReadsOn) {
     kestrova::registerIntentSchema();
-    // The widget protocol's longest line.
-    constexpr std::size_t cap = std::size_t{32} << 20;
     auto configuration = std::make_shared<kestrova::SelectJournalIntent>();
-    configuration->setParameterValue("notes", intents::ParameterValue(std::string(cap, 'n')));
+    configuration->setParameterValue("notes",
+                                     intents::ParameterValue(std::string(widgetkit::protocol::longestLine, 'n')));
     widgetkit::WidgetExtensionHost host({KESTROVA_PELLICOR_PROGRAM}, nullptr);
     try {
         (void)host.placeholder({.kind = "JournalWidget",

@@ -2,7 +2,7 @@
 
 #include "platform/kits/intents/ExtensionError.hpp"
 #include "platform/kits/intents/ExtensionProcess.hpp"
-#include "platform/kits/widgetkit/internal/WidgetProtocol.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 
 namespace widgetkit {
 namespace {

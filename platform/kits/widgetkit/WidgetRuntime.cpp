@@ -5,7 +5,7 @@
 #include "platform/kits/ui/Renderer.hpp"
 #include "platform/kits/widgetkit/WidgetBundle.hpp"
 #include "platform/kits/widgetkit/WidgetRenderer.hpp"
-#include "platform/kits/widgetkit/internal/WidgetProtocol.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 #include "platform/runtime/concurrency/MainActor.hpp"
 
 #include <atomic>

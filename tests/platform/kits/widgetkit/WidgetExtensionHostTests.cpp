@@ -1,7 +1,7 @@
 // The widget host's side of a widget extension, with fake extensions that flood it.
 
 #include "platform/kits/widgetkit/WidgetExtensionHost.hpp"
-#include "platform/kits/widgetkit/internal/WidgetProtocol.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 #include "tests/support/FloodingExtension.hpp"
 
 #include <gmock/gmock.h>
