@@ -11,6 +11,7 @@
 #include "platform/runtime/foundation/defaults/UserDefaults.hpp"
 #include "platform/kits/intents/ExtensionError.hpp"
 #include "platform/kits/intents/ExtensionHost.hpp"
+#include "platform/kits/intents/ExtensionMessage.hpp"
 #include "platform/kits/intents/IntentResponse.hpp"
 #include "tests/support/CapturedOutput.hpp"
 #include "tests/support/LoopbackServer.hpp"
@@ -133,6 +134,24 @@ TEST_F(ExtensionProcessTest, AnswersEveryRequestOverAStoredFaultWithTheReason) {
         EXPECT_TRUE(server_.requests().empty());
         EXPECT_TRUE(testsupport::ScratchDirectory::read(file) == contents) << "the suite's file was changed";
     }
+}
+
+// A request longer than a message may be is refused under no id, its bytes dropped as they come,
+// and the requests after it are read as ever.
+TEST_F(ExtensionProcessTest, RefusesARequestOverTheCapAndReadsOn) {
+    const testsupport::ScopedAppGroupDirectory directory;
+    intents::ExtensionHost host({KESTROVA_ORVANE_PROGRAM}, nullptr);
+    auto overlong = entryIntent();
+    overlong->setNotes(std::string(intents::ExtensionMessage::longestLine, 'n'));
+    try {
+        (void)host.resolve(overlong, "notes");
+        ADD_FAILURE() << "answered";
+    } catch (const intents::ExtensionError& error) {
+        EXPECT_STREQ(error.what(),
+                     "the extension refused a request: the request is longer than the 64 MiB a message may have");
+    }
+    EXPECT_NO_THROW((void)host.resolve(entryIntent(), "notes"));
+    EXPECT_EQ(host.finish(), 0) << "the extension did not end of itself";
 }
 
 }  // namespace

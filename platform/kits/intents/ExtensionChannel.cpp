@@ -1,5 +1,7 @@
 #include "platform/kits/intents/ExtensionChannel.hpp"
 
+#include "platform/kits/intents/LineBuffer.hpp"
+
 #include "platform/runtime/concurrency/MainActor.hpp"
 
 #include <glib.h>
@@ -13,20 +15,23 @@
 namespace intents {
 
 struct ExtensionChannel::State {
+    explicit State(std::size_t longestLine) : lines(longestLine) {}
+
     GMainLoop* loop = nullptr;
+    // The reader thread's while it runs.
+    LineBuffer lines;
     std::mutex output;
     bool closed = false;  // guarded by output
 };
 
-ExtensionChannel::ExtensionChannel() : state_(std::make_unique<State>()) {}
+ExtensionChannel::ExtensionChannel(std::size_t longestLine) : state_(std::make_unique<State>(longestLine)) {}
 
 ExtensionChannel::~ExtensionChannel() = default;
 
 void ExtensionChannel::run(Handlers handlers) {
     concurrency::MainActor::shared();
     state_->loop = g_main_loop_new(g_main_context_default(), FALSE);
-    std::thread reader([&handlers] {
-        std::string pending;
+    std::thread reader([&handlers, &lines = state_->lines] {
         char buffer[65536];
         for (;;) {
             const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -36,13 +41,14 @@ void ExtensionChannel::run(Handlers handlers) {
             if (count <= 0) {
                 break;
             }
-            pending.append(buffer, static_cast<std::size_t>(count));
-            std::size_t end = 0;
-            while ((end = pending.find('\n')) != std::string::npos) {
-                std::string line = pending.substr(0, end);
-                pending.erase(0, end + 1);
+            lines.append(std::string_view(buffer, static_cast<std::size_t>(count)));
+            while (auto line = lines.next()) {
+                if (line->overlong) {
+                    concurrency::MainActor::shared().enqueue([&handlers] { handlers.overlong(); });
+                    continue;
+                }
                 concurrency::MainActor::shared().enqueue(
-                    [&handlers, line = std::move(line)]() mutable { handlers.received(std::move(line)); });
+                    [&handlers, text = std::move(line->text)]() mutable { handlers.received(std::move(text)); });
             }
         }
         concurrency::MainActor::shared().enqueue([&handlers] { handlers.ended(); });
@@ -65,6 +71,10 @@ void ExtensionChannel::write(std::string_view line) {
     std::fflush(stdout);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+}
+
+std::string ExtensionChannel::longestLineText() const {
+    return state_->lines.longestText();
 }
 
 void ExtensionChannel::closeOutput() {

@@ -9,7 +9,7 @@
 namespace intents {
 
 ExtensionHost::ExtensionHost(std::vector<std::string> command, PrintedLine printed, ExtensionAnswerBounds bounds)
-    : bounds_(bounds), process_(std::move(command), std::move(printed)) {}
+    : bounds_(bounds), process_(std::move(command), ExtensionMessage::longestLine, std::move(printed)) {}
 
 ExtensionHost::~ExtensionHost() {
     finish();
@@ -33,6 +33,11 @@ std::optional<HandlerAnswer> ExtensionHost::perform(std::string_view selector, c
         if (outcome == ExtensionProcess::Outcome::timedOut) {
             process_.stop();
             throw ExtensionTimeout(request.selector, bound);
+        }
+        if (outcome == ExtensionProcess::Outcome::overlong) {
+            process_.stop();
+            throw ExtensionError("the extension wrote a line longer than the " + process_.longestLineText() +
+                                 " a message may have while answering " + request.selector + " and was stopped");
         }
         throw ExtensionError(process_.endedText(bounds_.query));
     };

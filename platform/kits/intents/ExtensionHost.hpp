@@ -26,11 +26,12 @@ namespace intents {
 // its standard error is the host's own.
 //
 // Every operation throws ExtensionError when the process ends before it
-// answers (a fatal error in the extension, for instance) or answers with no
-// answer, ExtensionTimeout, having killed the extension, when no answer comes
-// within its bound, and ArchiveError when the answer cannot be decoded. No
-// wait of the host is longer than a bound: an extension that hangs is
-// stopped, never waited for.
+// answers (a fatal error in the extension, for instance), answers with no
+// answer, or writes a line longer than a message may be (the extension is
+// stopped then), ExtensionTimeout, having killed the extension, when no answer
+// comes within its bound, and ArchiveError when the answer cannot be decoded.
+// No wait of the host is longer than a bound: an extension that hangs, or
+// writes without end, is stopped, never waited for.
 class ExtensionHost {
 public:
     using PrintedLine = std::function<void(std::string_view line)>;

@@ -3,6 +3,7 @@
 #include "platform/kits/intents/HandlerAnswer.hpp"
 #include "platform/kits/intents/Intent.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ namespace intents {
 // host passes those lines on as the extension's printed output.
 struct ExtensionMessage {
     static constexpr char marker = '\x1e';
+    // The longest line either side reads. Messages carry intents with their notes and, for a file
+    // handed by its bytes rather than by its URL, the file in Base64: 64 MiB holds a 48 MiB file,
+    // while a peer that floods the channel costs its reader no more than that.
+    static constexpr std::size_t longestLine = std::size_t{64} << 20;
 
     std::int64_t id = 0;
     // Requests: the operation and the intent it is about.

@@ -10,17 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 extern char** environ;
 
 namespace intents {
 
-ExtensionProcess::ExtensionProcess(std::vector<std::string> command, PrintedLine printed)
-    : printed_(std::move(printed)) {
+ExtensionProcess::ExtensionProcess(std::vector<std::string> command, std::size_t longestLine, PrintedLine printed)
+    : printed_(std::move(printed)), lines_(longestLine) {
     if (command.empty()) {
         throw ExtensionError("no extension to start");
     }
@@ -83,30 +81,24 @@ ExtensionProcess::Received ExtensionProcess::receive(Clock::time_point deadline)
         return {Outcome::ended, {}};
     }
     for (;;) {
-        std::size_t end = 0;
-        while ((end = pending_.find('\n')) != std::string::npos) {
-            std::string text = pending_.substr(0, end);
-            pending_.erase(0, end + 1);
-            const auto start = text.find(ExtensionMessage::marker);
+        while (auto line = lines_.next()) {
+            if (line->overlong) {
+                return {Outcome::overlong, {}};
+            }
+            const auto start = line->text.find(ExtensionMessage::marker);
             if (start != 0 && printed_) {
-                printed_(std::string_view(text).substr(0, start));
+                printed_(std::string_view(line->text).substr(0, start));
             }
             if (start != std::string::npos) {
-                return {Outcome::done, text.substr(start + 1)};
+                return {Outcome::done, line->text.substr(start + 1)};
             }
         }
         if (!awaitChannel(POLLIN, deadline)) {
             return {Outcome::timedOut, {}};
         }
-        char buffer[65536];
-        const ssize_t count = ::read(channel_, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
+        if (!readMore()) {
             return {Outcome::ended, {}};
         }
-        pending_.append(buffer, static_cast<std::size_t>(count));
     }
 }
 
@@ -117,11 +109,9 @@ int ExtensionProcess::finish(std::chrono::milliseconds bound) {
         const auto deadline = Clock::now() + bound;
         bool ended = false;
         while (!ended && awaitChannel(POLLIN, deadline)) {
-            char buffer[4096];
-            const ssize_t count = ::read(channel_, buffer, sizeof buffer);
-            if (count > 0) {
-                pending_.append(buffer, static_cast<std::size_t>(count));
-            } else if (count == 0 || errno != EINTR) {
+            if (readMore()) {
+                passOnPrinted();
+            } else {
                 ended = true;
             }
         }
@@ -151,20 +141,21 @@ std::string ExtensionProcess::endedText(std::chrono::milliseconds bound) {
     return "the extension exited with status " + std::to_string(status) + " before it answered";
 }
 
-void ExtensionProcess::closeChannel() {
-    std::size_t end = 0;
-    while ((end = pending_.find('\n')) != std::string::npos) {
-        const std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        if (line.find(ExtensionMessage::marker) == std::string::npos && printed_) {
-            printed_(line);
+void ExtensionProcess::passOnPrinted() {
+    while (const auto line = lines_.next()) {
+        if (!line->overlong && line->text.find(ExtensionMessage::marker) == std::string::npos && printed_) {
+            printed_(line->text);
         }
     }
+}
+
+void ExtensionProcess::closeChannel() {
+    passOnPrinted();
     // A last line without its line break is still the extension's output.
-    if (!pending_.empty() && pending_.find(ExtensionMessage::marker) == std::string::npos && printed_) {
-        printed_(pending_);
+    if (const auto rest = lines_.takeRest();
+        !rest.empty() && rest.find(ExtensionMessage::marker) == std::string::npos && printed_) {
+        printed_(rest);
     }
-    pending_.clear();
     ::close(channel_);
     channel_ = -1;
 }
@@ -179,18 +170,34 @@ int ExtensionProcess::reap() {
     return status_.value_or(-1);
 }
 
+bool ExtensionProcess::readMore() {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(channel_, buffer, sizeof buffer);
+        if (count > 0) {
+            lines_.append(std::string_view(buffer, static_cast<std::size_t>(count)));
+            return true;
+        }
+        if (count == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
 bool ExtensionProcess::awaitChannel(short events, Clock::time_point deadline) const {
     for (;;) {
+        // Checked before every wait, not only when nothing came: an extension that writes without
+        // end must not hold the host past its deadline.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
         pollfd descriptor{.fd = channel_, .events = events, .revents = 0};
-        const int ready = ::poll(&descriptor, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        const int ready = ::poll(&descriptor, 1, static_cast<int>(left.count()));
         // An error or a hang-up counts as ready: the read or send that
         // follows says what became of the extension.
         if (ready > 0 || (ready < 0 && errno != EINTR)) {
             return true;
-        }
-        if (ready == 0 && Clock::now() >= deadline) {
-            return false;
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kits/intents/LineBuffer.hpp"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -15,15 +17,16 @@ namespace intents {
 // output, to which the host writes lines and from which it reads the extension's marked lines
 // (those that start with ExtensionMessage::marker) within a deadline. Every other line the
 // extension prints goes, line by line, to `printed`; its standard error is the host's own. Whatever
-// the host's protocol, no wait here is longer than the deadline the host gives.
+// the host's protocol, no wait here is longer than the deadline the host gives, however much the
+// extension writes meanwhile, and no line it writes is held beyond the protocol's longest line.
 class ExtensionProcess {
 public:
     using Clock = std::chrono::steady_clock;
     using PrintedLine = std::function<void(std::string_view line)>;
 
-    // command[0] is the extension's executable; it inherits the environment. Throws ExtensionError
-    // when it cannot be started.
-    ExtensionProcess(std::vector<std::string> command, PrintedLine printed);
+    // command[0] is the extension's executable; it inherits the environment. `longestLine` is the
+    // protocol's cap on a line, in bytes. Throws ExtensionError when it cannot be started.
+    ExtensionProcess(std::vector<std::string> command, std::size_t longestLine, PrintedLine printed);
     // Kills an extension that is still running.
     ~ExtensionProcess();
     ExtensionProcess(const ExtensionProcess&) = delete;
@@ -38,6 +41,8 @@ public:
         timedOut,
         // The extension closed its end: it has ended, or is ending.
         ended,
+        // The extension wrote a line longer than the cap; it still runs.
+        overlong,
     };
     // Sends the whole line.
     [[nodiscard]] Outcome send(std::string_view line, Clock::time_point deadline);
@@ -58,10 +63,16 @@ public:
     // Finishes the extension as finish() does and says how it ended, for an extension that ended
     // before it answered.
     [[nodiscard]] std::string endedText(std::chrono::milliseconds bound);
+    // The cap on a line, as people read it, for the error that refuses an overlong answer.
+    [[nodiscard]] std::string longestLineText() const { return lines_.longestText(); }
 
 private:
     // False once the deadline has passed with the channel still not ready.
     [[nodiscard]] bool awaitChannel(short events, Clock::time_point deadline) const;
+    // Reads what has come, once the channel is ready; false once the extension has closed its end.
+    bool readMore();
+    // Passes on the printed lines that have come whole, dropping the marked ones.
+    void passOnPrinted();
     // Passes on what the extension printed that has not been passed on yet, then closes.
     void closeChannel();
     int reap();
@@ -69,7 +80,7 @@ private:
     PrintedLine printed_;
     pid_t pid_ = -1;
     int channel_ = -1;
-    std::string pending_;
+    LineBuffer lines_;
     std::optional<int> status_;
 };
 

@@ -20,6 +20,8 @@ public:
 
     int run() {
         channel_.run({.received = [this](const std::string& line) { receive(line); },
+                      .overlong = [this] { refuse("the request is longer than the " + channel_.longestLineText() +
+                                                  " a message may have"); },
                       .ended =
                           [this] {
                               inputEnded_ = true;
@@ -38,9 +40,7 @@ private:
         try {
             request = ExtensionMessage::parse(std::string_view(line).substr(start + 1));
         } catch (const std::exception& error) {
-            ExtensionMessage answer;
-            answer.answer.error = std::string("the request cannot be read: ") + error.what();
-            channel_.write(answer.line());
+            refuse(std::string("the request cannot be read: ") + error.what());
             return;
         }
         if (!request.intent) {
@@ -80,6 +80,13 @@ private:
         }
     }
 
+    // A request that cannot be read has no id to answer under.
+    void refuse(std::string error) {
+        ExtensionMessage answer;
+        answer.answer.error = std::move(error);
+        channel_.write(answer.line());
+    }
+
     void finished(bool ends, const std::string& identifier) {
         --outstanding_;
         if (ends) {
@@ -96,7 +103,7 @@ private:
 
     Extension& extension_;
     // Answers may come from any thread.
-    ExtensionChannel channel_;
+    ExtensionChannel channel_{ExtensionMessage::longestLine};
     // Main thread only.
     std::map<std::string, std::shared_ptr<HandlerObject>> handlers_;
     std::size_t outstanding_ = 0;

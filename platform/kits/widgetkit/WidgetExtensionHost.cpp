@@ -2,7 +2,7 @@
 
 #include "platform/kits/intents/ExtensionError.hpp"
 #include "platform/kits/intents/ExtensionProcess.hpp"
-#include "platform/kits/widgetkit/internal/WidgetProtocol.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 
 namespace widgetkit {
 namespace {
@@ -24,7 +24,7 @@ struct WidgetExtensionHost::Channel {
 
     static std::unique_ptr<ExtensionProcess> started(std::vector<std::string> command, PrintedLine printed) {
         try {
-            return std::make_unique<ExtensionProcess>(std::move(command), std::move(printed));
+            return std::make_unique<ExtensionProcess>(std::move(command), protocol::longestLine, std::move(printed));
         } catch (const intents::ExtensionError& error) {
             throw WidgetExtensionError(error.what());
         }
@@ -43,6 +43,12 @@ struct WidgetExtensionHost::Channel {
                 process->stop();
                 throw WidgetExtensionTimeout("the widget extension did not answer the " + std::string(what) +
                                              " within " + boundText(bound) + " and was stopped");
+            }
+            if (outcome == ExtensionProcess::Outcome::overlong) {
+                process->stop();
+                throw WidgetExtensionError("the widget extension wrote a line longer than the " +
+                                           process->longestLineText() + " a message may have while answering the " +
+                                           std::string(what) + " and was stopped");
             }
             throw WidgetExtensionError("the " + std::string(what) + " failed: " +
                                        process->endedText(bounds.immediate));

@@ -15,7 +15,8 @@
 namespace widgetkit {
 
 // The extension could not answer: it ended, answered with an error (an unknown kind, a family the
-// widget does not support), or answered what cannot be read.
+// widget does not support), answered what cannot be read, or wrote a line longer than a message
+// may be (it was stopped then).
 class WidgetExtensionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -42,7 +43,8 @@ struct WidgetRequest {
 // thing at a time over its standard streams, waiting for each answer at most as long as the bound
 // of its kind. Lines the extension prints besides its answers go to `printed`; its standard error is
 // the host's own. Every call throws WidgetExtensionError (WidgetExtensionTimeout when the bound
-// passed; the extension is stopped then, never waited for).
+// passed, however much the extension wrote meanwhile; the extension is stopped then, never waited
+// for).
 class WidgetExtensionHost {
 public:
     struct Bounds {

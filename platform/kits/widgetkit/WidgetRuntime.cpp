@@ -5,7 +5,7 @@
 #include "platform/kits/ui/Renderer.hpp"
 #include "platform/kits/widgetkit/WidgetBundle.hpp"
 #include "platform/kits/widgetkit/WidgetRenderer.hpp"
-#include "platform/kits/widgetkit/internal/WidgetProtocol.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 #include "platform/runtime/concurrency/MainActor.hpp"
 
 #include <atomic>
@@ -28,6 +28,8 @@ public:
 
     int run() {
         channel_.run({.received = [this](const std::string& line) { receive(line); },
+                      .overlong = [this] { refuse(0, "the request is longer than the " + channel_.longestLineText() +
+                                                         " a message may have"); },
                       .ended = [this] { end(); }});
         return 0;
     }
@@ -176,7 +178,7 @@ private:
     }
 
     std::vector<WidgetConfiguration> widgets_;
-    intents::ExtensionChannel channel_;
+    intents::ExtensionChannel channel_{protocol::longestLine};
     // Main thread only.
     std::map<std::int64_t, concurrency::TaskHandle<void>> inFlight_;
 };

@@ -5,6 +5,7 @@
 #include "platform/runtime/foundation/defaults/AppGroup.hpp"
 #include "platform/runtime/foundation/defaults/UserDefaults.hpp"
 #include "platform/kits/widgetkit/ReloadRequests.hpp"
+#include "tests/support/FloodingExtension.hpp"
 #include "tests/support/LocalDayText.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/MultipartForm.hpp"
@@ -226,6 +227,43 @@ TEST_F(ShortcutsRunnerTest, GivesUpOnAnExtensionThatDoesNotAnswerAndStopsIt) {
             EXPECT_EQ(::kill(pid, 0), -1) << "the extension still runs";
             EXPECT_EQ(errno, ESRCH);
         }
+    }
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+// Each flood ends within its bound, the cap's floods at once, and the runner reads no more than
+// the cap and one read of what came.
+TEST_F(ShortcutsRunnerTest, GivesUpOnAnExtensionThatFloodsItsChannel) {
+    using Flood = testsupport::FloodingExtension::Flood;
+    constexpr std::size_t cap = std::size_t{64} << 20;
+    // Room for what the channel's socket buffers hold besides the runner's one read.
+    constexpr std::size_t buffered = std::size_t{4} << 20;
+    const std::string overlong =
+        "shortcuts: the extension wrote a line longer than the 64 MiB a message may have while answering "
+        "resolveQuietModeForSetQuietMode:withCompletion: and was stopped\n";
+    struct Case {
+        std::string label;
+        Flood flood;
+        std::size_t bytes;
+        // The cap ends its floods long before a bound that only a runner that misses it reaches.
+        std::string timeout;
+        std::string errors;
+    };
+    const std::vector<Case> cases = {
+        {"an endless line", Flood::endlessLine, 2 * cap, "60", overlong},
+        {"one answer line over the cap", Flood::longAnswer, cap + (std::size_t{1} << 20), "60", overlong},
+        // The late answer comes three seconds after the request, long past the bound.
+        {"a trickle that ends no line within the bound", Flood::trickle, 30, "1",
+         "shortcuts: flooding-extension did not answer the resolve request of quietMode within 1 s\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const testsupport::FloodingExtension extension(c.flood, c.bytes);
+        const auto run = shortcuts({"run", "set-quiet-mode", "--quiet-mode", "true", "--extension",
+                                    extension.script().string(), "--timeout", c.timeout});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_LE(extension.written(), cap + buffered);
     }
     EXPECT_TRUE(server_.requests().empty());
 }

@@ -3,8 +3,10 @@
 
 #include "platform/kits/intents/ExtensionError.hpp"
 #include "platform/kits/intents/ExtensionHost.hpp"
+#include "platform/kits/intents/ExtensionMessage.hpp"
 #include "platform/kits/intents/ExtensionTimeout.hpp"
 #include "platform/kits/intents/Selector.hpp"
+#include "tests/support/FloodingExtension.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -109,6 +111,47 @@ TEST(ExtensionHostTest, StopsAnExtensionThatDoesNotAnswerWithinTheBound) {
         }
         EXPECT_EQ(host.finish(), 128 + SIGKILL) << "the extension was not stopped";
         EXPECT_THROW((void)host.handle(plain), ExtensionError);
+    }
+}
+
+// Extensions that write without end, or more than a message may hold: each ends within its bound
+// with an error that says why, and the host reads no more than the cap and one read of what comes.
+TEST(ExtensionHostTest, StopsAnExtensionThatFloodsItsChannel) {
+    using Flood = testsupport::FloodingExtension::Flood;
+    constexpr std::size_t cap = ExtensionMessage::longestLine;
+    // Room for what the channel's socket buffers hold besides the host's one read.
+    constexpr std::size_t buffered = std::size_t{4} << 20;
+    const std::string overlong =
+        "the extension wrote a line longer than the 64 MiB a message may have while answering "
+        "handleCreateEntry:completion: and was stopped";
+    struct Case {
+        std::string label;
+        Flood flood;
+        std::size_t bytes;
+        // The cap ends the floods long before a bound that only a host that misses it reaches.
+        std::chrono::seconds bound;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"an endless line", Flood::endlessLine, 2 * cap, std::chrono::seconds(60), overlong},
+        {"one answer line over the cap", Flood::longAnswer, cap + (std::size_t{1} << 20), std::chrono::seconds(60),
+         overlong},
+        // The late answer comes three seconds after the request, long past the bound.
+        {"a trickle that ends no line within the bound", Flood::trickle, 30, std::chrono::seconds(1),
+         "did not answer handleCreateEntry:completion: within 1 s and was stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const testsupport::FloodingExtension extension(c.flood, c.bytes);
+        ExtensionHost host(extension.command(), nullptr, {.query = c.bound, .handling = c.bound});
+        try {
+            (void)host.handle(std::make_shared<PlainIntent>());
+            ADD_FAILURE() << "answered";
+        } catch (const ExtensionError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.error));
+        }
+        EXPECT_EQ(host.finish(), 128 + SIGKILL) << "the extension was not stopped";
+        EXPECT_LE(extension.written(), cap + buffered);
     }
 }
 

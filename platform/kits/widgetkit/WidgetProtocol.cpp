@@ -1,4 +1,4 @@
-#include "platform/kits/widgetkit/internal/WidgetProtocol.hpp"
+#include "platform/kits/widgetkit/WidgetProtocol.hpp"
 
 #include "platform/kits/intents/ExtensionMessage.hpp"
 #include "platform/kits/intents/KeyedArchiver.hpp"
