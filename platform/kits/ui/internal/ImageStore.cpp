@@ -7,10 +7,13 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 namespace ui::internal {
 
@@ -184,12 +187,44 @@ void refuseOversized(GdkPixbufLoader* loader, gint width, gint height, gpointer 
     }
 }
 
+// The gdk-pixbuf loader of the format the bytes are in, among those that pictures from outside come
+// in; null for any other. The loaders of rarer formats (BMP, TGA, ICO...) trust sizes in their
+// headers before the size step: a few bytes of BMP can have one ask for gigabytes.
+const char* loaderFor(const std::vector<std::uint8_t>& bytes) {
+    const auto startsWith = [&bytes](std::string_view prefix, std::size_t at = 0) {
+        return bytes.size() >= at + prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                                                [](char mark, std::uint8_t byte) { return static_cast<std::uint8_t>(mark) == byte; });
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n")) {
+        return "png";
+    }
+    if (startsWith("\xff\xd8\xff")) {
+        return "jpeg";
+    }
+    if (startsWith("GIF87a") || startsWith("GIF89a")) {
+        return "gif";
+    }
+    if (startsWith("RIFF") && startsWith("WEBP", 8)) {
+        return "webp";
+    }
+    // An SVG document is text whose first mark, after any byte-order mark and blanks, opens a tag.
+    const auto text = std::find_if(bytes.begin() + (startsWith("\xef\xbb\xbf") ? 3 : 0), bytes.end(),
+                                   [](std::uint8_t byte) { return std::isspace(byte) == 0; });
+    return text != bytes.end() && *text == '<' ? "svg" : nullptr;
+}
+
 std::shared_ptr<const Picture> decodeBytes(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
+    const char* format = loaderFor(bytes);
+    if (format == nullptr) {
         return nullptr;
     }
     GError* error = nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, &error);
+    g_clear_error(&error);
+    if (loader == nullptr) {
+        // No loader for the format on this system.
+        return nullptr;
+    }
     bool refused = false;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseOversized), &refused);
     const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) != FALSE;

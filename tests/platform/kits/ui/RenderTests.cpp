@@ -166,6 +166,34 @@ TEST(Render, PicturesFromBytesAreRefusedFromTheirHeaderWhenLargerThanAnyIcon) {
     EXPECT_LT(testsupport::peakResidentKilobytes() - before, 64 * 1024);
 }
 
+// Only the formats pictures from outside come in reach a decoder: some other formats' decoders ask
+// for memory by their header before their size is checked.
+TEST(Render, PicturesFromBytesComeInTheFormatsOfIconsOnly) {
+    const auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+    // One red pixel, in a file header, an information header of 40 bytes, and a row of 4 bytes.
+    std::vector<std::uint8_t> bmp{'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0,   0, 0, 1, 0, 0, 0, 1, 0, 0,
+                                  0,   1,   0,  24, 0, 0, 0, 0, 0, 4, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0,   0,   0,  0,  0, 0, 255, 0};
+    auto bmpOfAHugeHeader = bmp;
+    bmpOfAHugeHeader[14] = bmpOfAHugeHeader[15] = bmpOfAHugeHeader[16] = bmpOfAHugeHeader[17] = 0x89;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    } cases[] = {
+        {"GIF", bytes(std::string_view("GIF89a\x01\0\x01\0\x80\0\0\xff\0\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)), true},
+        {"SVG", bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="2"><rect width="4" height="2" fill="red"/></svg>)"), true},
+        {"SVG after a byte-order mark and blanks", bytes("\xef\xbb\xbf\n  <svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"2\"><rect width=\"4\" height=\"2\"/></svg>"), true},
+        {"SVG larger than any icon", bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="1"/>)"), false},
+        {"BMP", bmp, false},
+        {"BMP whose header claims gigabytes", bmpOfAHugeHeader, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Image::fromData(c.bytes).has_value(), c.decodes);
+    }
+}
+
 // A native view without a widget, as on the headless backend.
 class Placeholder final : public NativeView {
 public:
