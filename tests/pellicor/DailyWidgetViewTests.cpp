@@ -220,6 +220,28 @@ TEST(DailyWidgetView, ListsUpToThreeJournalsToDoAsARectangularAccessory) {
     EXPECT_EQ(done.first<ui::node::Image>()->as<ui::node::Image>()->name, "checkmark.circle");
 }
 
+TEST(DailyWidgetView, DrawsAJournalWhoseIconMakesNoPictureAsOneWithoutAnIcon) {
+    auto journal = testing::dueJournal(7);
+    journal.title = "Sketches";
+    const auto withIcon = [&journal](const foundation::Data& icon) {
+        auto copy = journal;
+        copy.iconImageData = icon;
+        return DailyWidgetView{{copy, testing::dueJournal(8)}, 1, 0};
+    };
+    for (const WidgetFamily family : {WidgetFamily::systemMedium, WidgetFamily::accessoryRectangular}) {
+        SCOPED_TRACE(std::string(widgetkit::name(family)));
+        const auto withoutIcon = testing::renderWidget(DailyWidgetView{{journal, testing::dueJournal(8)}, 1, 0}, family, "today-without-icon");
+        for (const auto& icon : testing::unusableIcons()) {
+            SCOPED_TRACE(icon.name);
+            EXPECT_TRUE(layOut(withIcon(icon.bytes), family).all([](const ui::LaidOutView& node) {
+                const auto* image = node.as<ui::node::Image>();
+                return image != nullptr && image->source == ui::node::Image::Source::data;
+            }).empty());
+            EXPECT_TRUE(testing::samePixels(testing::renderWidget(withIcon(icon.bytes), family, "today-unusable-icon"), withoutIcon));
+        }
+    }
+}
+
 TEST(DailyWidgetView, CountsTodaysEntriesInline) {
     for (const std::int64_t count : {std::int64_t{0}, std::int64_t{1}, std::int64_t{3}}) {
         const auto tree = layOut(DailyWidgetView{sampleJournals(), count, 0}, WidgetFamily::accessoryInline);

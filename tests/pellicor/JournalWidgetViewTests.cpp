@@ -122,5 +122,18 @@ TEST(JournalWidgetView, ChoosesItsIconEmojiFirstThenPictureThenNone) {
     testing::renderWidget(JournalWidgetView{{{}, journal}}, WidgetFamily::systemSmall, "journal-no-icon");
 }
 
+TEST(JournalWidgetView, DrawsAnIconThatMakesNoPictureAsNoIcon) {
+    auto journal = testing::dueJournal(3);
+    journal.title = "Sketches";
+    const auto withoutIcon = testing::renderWidget(JournalWidgetView{{{}, journal}}, WidgetFamily::systemSmall, "journal-without-icon");
+    for (const auto& icon : testing::unusableIcons()) {
+        SCOPED_TRACE(icon.name);
+        journal.iconImageData = icon.bytes;
+        EXPECT_EQ(picture(layOut(journal)), nullptr);
+        const auto drawn = testing::renderWidget(JournalWidgetView{{{}, journal}}, WidgetFamily::systemSmall, "journal-unusable-icon");
+        EXPECT_TRUE(testing::samePixels(drawn, withoutIcon));
+    }
+}
+
 }  // namespace
 }  // namespace pellicor

@@ -4,13 +4,17 @@
 #include "platform/kits/ui/Renderer.hpp"
 #include "platform/kits/widgetkit/WidgetFamily.hpp"
 #include "platform/runtime/foundation/core/Data.hpp"
+#include "tests/support/BlankPNG.hpp"
 #include "tests/support/ScratchDirectory.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pellicor::testing {
 
@@ -70,6 +74,32 @@ inline foundation::Data redSquarePNG() {
     bitmap.writePNG(scratch / "icon.png");
     std::ifstream file(scratch / "icon.png", std::ios::binary);
     return foundation::Data(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+}
+
+// Whether the two pictures have the same size and the same pixels.
+inline bool samePixels(const ui::Bitmap& one, const ui::Bitmap& other) {
+    return one.width() == other.width() && one.height() == other.height() &&
+           std::equal(one.data(), one.data() + static_cast<std::ptrdiff_t>(one.width()) * one.height(), other.data());
+}
+
+// Icon downloads that make no picture, each of which a widget draws as a journal without an icon:
+// sizes no icon has, where Cairo cannot hold a side or the pixels would take gigabytes, and bytes
+// that are no whole picture.
+struct UnusableIcon {
+    const char* name;
+    foundation::Data bytes;
+};
+inline std::vector<UnusableIcon> unusableIcons() {
+    const auto data = [](const std::vector<std::uint8_t>& bytes) { return foundation::Data(bytes); };
+    const foundation::Data square = redSquarePNG();
+    const auto icon = square.bytes();
+    return {
+        {"40000 x 1", data(testsupport::blankPNG(40000, 1))},
+        {"1 x 40000", data(testsupport::blankPNG(1, 40000))},
+        {"20000 x 20000", data(testsupport::blankPNG(20000, 20000))},
+        {"truncated", data(std::vector<std::uint8_t>(icon.begin(), icon.begin() + static_cast<std::ptrdiff_t>(icon.size() / 2)))},
+        {"no picture", foundation::Data(std::string_view("no picture"))},
+    };
 }
 
 }  // namespace pellicor::testing

@@ -17,7 +17,9 @@ GdkPixbuf* pictureOfIcon(int size) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(bitmap.data())), CAIRO_FORMAT_ARGB32, bitmap.width(),
         bitmap.height(), bitmap.stride());
-    GdkPixbuf* picture = gdk_pixbuf_get_from_surface(surface, 0, 0, bitmap.width(), bitmap.height());
+    GdkPixbuf* picture = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
+                             ? gdk_pixbuf_get_from_surface(surface, 0, 0, bitmap.width(), bitmap.height())
+                             : nullptr;
     cairo_surface_destroy(surface);
     return picture;
 }
@@ -33,7 +35,9 @@ void installApplicationIcon(const std::string& themeName) {
     // the size it needs.
     GList* pictures = nullptr;
     for (const int size : {128, 64, 48, 32, 16}) {
-        pictures = g_list_append(pictures, pictureOfIcon(size));
+        if (GdkPixbuf* picture = pictureOfIcon(size)) {
+            pictures = g_list_append(pictures, picture);
+        }
     }
     gtk_window_set_default_icon_list(pictures);
     g_list_free_full(pictures, g_object_unref);

@@ -1,5 +1,7 @@
 #include "platform/backends/desktop/DesktopWidgetBoard.hpp"
 
+#include "platform/backends/desktop/BitmapSurface.hpp"
+#include "platform/kits/ui/Bitmap.hpp"
 #include "platform/kits/widgetkit/WidgetBoard.hpp"
 #include "platform/runtime/base/Installable.hpp"
 #include "platform/runtime/concurrency/MainActor.hpp"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <csignal>
 #include <memory>
 #include <stdexcept>
@@ -25,30 +26,19 @@ constexpr int tileSpacing = 16;
 constexpr double cornerRadius = 16;
 constexpr double previewHeight = 96;
 
-// A tile's PNG as a surface of `tile.size` points, whatever its pixels; null when it is no PNG.
+// A tile's PNG as a surface of `tile.size` points, whatever its pixels; null when it is no PNG or
+// one larger than any widget's picture.
 cairo_surface_t* decodedPicture(const WidgetBoard::Tile& tile) {
-    struct Reader {
-        const std::vector<std::uint8_t>& bytes;
-        std::size_t offset = 0;
-    } reader{tile.png};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* data, unsigned int length) {
-            auto& from = *static_cast<Reader*>(closure);
-            if (from.bytes.size() - from.offset < length) {
-                return CAIRO_STATUS_READ_ERROR;
-            }
-            std::memcpy(data, from.bytes.data() + from.offset, length);
-            from.offset += length;
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || tile.size.width <= 0 || tile.size.height <= 0) {
-        cairo_surface_destroy(surface);
+    if (tile.size.width <= 0 || tile.size.height <= 0) {
+        return nullptr;
+    }
+    const auto pixels = ui::Bitmap::fromPNG(tile.png);
+    cairo_surface_t* surface = pixels ? surfaceCopying(*pixels) : nullptr;
+    if (surface == nullptr) {
         return nullptr;
     }
     // Drawn at the device's scale, a PNG of two pixels a point fills a HiDPI screen's pixels one to one.
-    cairo_surface_set_device_scale(surface, cairo_image_surface_get_width(surface) / tile.size.width,
-                                   cairo_image_surface_get_height(surface) / tile.size.height);
+    cairo_surface_set_device_scale(surface, pixels->width() / tile.size.width, pixels->height() / tile.size.height);
     return surface;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/backends/desktop/DesktopWindowRealizer.hpp"
 
+#include "platform/backends/desktop/BitmapSurface.hpp"
 #include "platform/backends/desktop/GtkStyle.hpp"
 #include "platform/backends/desktop/WholeRedraw.hpp"
 #include "platform/kits/ui/Node.hpp"
@@ -8,7 +9,6 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -228,6 +228,14 @@ public:
         ui::Renderer::paint(*root, bitmap, options);
         cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.data()),
                                                                      CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), bitmap.stride());
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            // Larger than Cairo holds: nothing drawn, and the clicks pass through.
+            cairo_surface_destroy(image);
+            if (inFront) {
+                takeInputWhere(area, nullptr);
+            }
+            return;
+        }
         cairo_surface_set_device_scale(image, scale, scale);
         cairo_set_source_surface(cairo, image, 0, 0);
         cairo_paint(cairo);
@@ -669,13 +677,11 @@ private:
         options.origin = view.frame.origin;
         ui::Bitmap bitmap(static_cast<int>(std::ceil(view.frame.width() * scale)), static_cast<int>(std::ceil(view.frame.height() * scale)));
         ui::Renderer::paint(view, bitmap, options);
-        cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height());
-        cairo_surface_flush(pixels);
-        for (int row = 0; row < bitmap.height(); ++row) {
-            std::memcpy(cairo_image_surface_get_data(pixels) + static_cast<std::ptrdiff_t>(row) * cairo_image_surface_get_stride(pixels),
-                        bitmap.data() + static_cast<std::ptrdiff_t>(row) * bitmap.width(), static_cast<std::size_t>(bitmap.stride()));
+        cairo_surface_t* pixels = surfaceCopying(bitmap);
+        if (pixels == nullptr) {
+            gtk_image_clear(GTK_IMAGE(image));
+            return;
         }
-        cairo_surface_mark_dirty(pixels);
         cairo_surface_set_device_scale(pixels, scale, scale);
         gtk_image_set_from_surface(GTK_IMAGE(image), pixels);
         cairo_surface_destroy(pixels);

@@ -1,13 +1,34 @@
 #include "platform/kits/ui/Bitmap.hpp"
 
+#include "platform/kits/ui/PictureLimits.hpp"
 #include "platform/runtime/base/Verify.hpp"
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace ui {
+namespace {
+
+// Whether the PNG's header gives a size within the limits. The header chunk comes first in every
+// PNG, so its size is known before Cairo makes a surface for the pixels.
+bool admittedPNGSize(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::array<std::uint8_t, 16> start{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    constexpr std::size_t sizeAt = start.size();
+    if (bytes.size() < sizeAt + 8 || !std::equal(start.begin(), start.end(), bytes.begin())) {
+        return false;
+    }
+    const auto bigEndian = [&bytes](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+               std::uint32_t{bytes[at + 3]};
+    };
+    return PictureLimits::admit(bigEndian(sizeAt), bigEndian(sizeAt + 4));
+}
+
+}  // namespace
 
 Bitmap::Bitmap(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
@@ -49,6 +70,9 @@ std::vector<std::uint8_t> Bitmap::pngData() const {
 }
 
 std::optional<Bitmap> Bitmap::fromPNG(const std::vector<std::uint8_t>& bytes) {
+    if (!admittedPNGSize(bytes)) {
+        return std::nullopt;
+    }
     struct Reader {
         const std::vector<std::uint8_t>* bytes;
         std::size_t offset = 0;
@@ -72,6 +96,11 @@ std::optional<Bitmap> Bitmap::fromPNG(const std::vector<std::uint8_t>& bytes) {
     cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.data()),
                                                                   CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(),
                                                                   bitmap.stride());
+    if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(target);
+        cairo_surface_destroy(surface);
+        return std::nullopt;
+    }
     cairo_t* cairo = cairo_create(target);
     cairo_set_source_surface(cairo, surface, 0, 0);
     cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);

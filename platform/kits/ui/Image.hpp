@@ -17,7 +17,8 @@ public:
     static Image named(std::string assetName);
     static Image bundleResource(std::string name);
     static Image systemName(std::string symbol);
-    // Absent when the bytes are no image this platform decodes (PNG, JPEG, GIF, WebP, SVG...).
+    // Absent when the bytes are no PNG, JPEG, GIF, WebP or SVG picture this platform decodes, or
+    // one larger than any icon (PictureLimits).
     static std::optional<Image> fromData(std::vector<std::uint8_t> bytes);
 
     // Takes the size it is offered instead of its own.

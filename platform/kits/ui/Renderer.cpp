@@ -449,6 +449,11 @@ namespace {
 void paintInto(const LaidOutView& laidOut, Bitmap& into, const Renderer::Options& options) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(into.data()),
                                                                    CAIRO_FORMAT_ARGB32, into.width(), into.height(), into.stride());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        // A bitmap larger than Cairo holds stays clear.
+        cairo_surface_destroy(surface);
+        return;
+    }
     cairo_t* cairo = cairo_create(surface);
     cairo_scale(cairo, options.scale, options.scale);
     cairo_translate(cairo, -options.origin.x, -options.origin.y);

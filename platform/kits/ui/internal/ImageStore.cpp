@@ -1,15 +1,19 @@
 #include "platform/kits/ui/internal/ImageStore.hpp"
 
 #include "platform/kits/ui/AssetCatalog.hpp"
+#include "platform/kits/ui/PictureLimits.hpp"
 #include "platform/runtime/foundation/core/Bundle.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 namespace ui::internal {
 
@@ -46,7 +50,8 @@ private:
     Size size_;
 };
 
-// Cairo wants premultiplied native-endian ARGB; a pixbuf holds RGB or RGBA bytes in order.
+// Cairo wants premultiplied native-endian ARGB; a pixbuf holds RGB or RGBA bytes in order. Null
+// when Cairo cannot make a surface of that size.
 cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf) {
     const int width = gdk_pixbuf_get_width(pixbuf);
     const int height = gdk_pixbuf_get_height(pixbuf);
@@ -54,6 +59,10 @@ cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf) {
     const int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
     const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -72,18 +81,16 @@ cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf) {
 
 class BitmapPicture final : public Picture {
 public:
-    explicit BitmapPicture(GdkPixbuf* pixbuf) : surface_(surfaceOf(pixbuf)) {
-        size_ = {double(gdk_pixbuf_get_width(pixbuf)), double(gdk_pixbuf_get_height(pixbuf))};
-    }
+    // Takes the surface, which must be a valid image surface.
+    explicit BitmapPicture(cairo_surface_t* surface)
+        : surface_(surface),
+          size_{double(cairo_image_surface_get_width(surface)), double(cairo_image_surface_get_height(surface))} {}
     ~BitmapPicture() override { cairo_surface_destroy(surface_); }
     BitmapPicture(const BitmapPicture&) = delete;
     BitmapPicture& operator=(const BitmapPicture&) = delete;
 
     [[nodiscard]] Size intrinsicSize() const override { return size_; }
     void draw(cairo_t* cairo, const Rect& target) const override {
-        if (size_.width <= 0 || size_.height <= 0) {
-            return;
-        }
         cairo_save(cairo);
         cairo_translate(cairo, target.minX(), target.minY());
         cairo_scale(cairo, target.width() / size_.width, target.height() / size_.height);
@@ -101,6 +108,16 @@ private:
     cairo_surface_t* surface_;
     Size size_;
 };
+
+// The pixbuf as a picture; null when it is larger than a picture may be or Cairo cannot hold it,
+// so that no decoder's oversight reaches a surface.
+std::shared_ptr<const Picture> bitmapPicture(GdkPixbuf* pixbuf) {
+    if (!PictureLimits::admit(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = surfaceOf(pixbuf);
+    return surface != nullptr ? std::make_shared<BitmapPicture>(surface) : nullptr;
+}
 
 // Symbols the theme lacks, drawn as simple figures on a 16-point grid.
 class DrawnSymbol final : public Picture {
@@ -155,25 +172,69 @@ std::shared_ptr<const Picture> decodeFile(const std::filesystem::path& file) {
         g_clear_error(&error);
         return nullptr;
     }
-    auto picture = std::make_shared<BitmapPicture>(pixbuf);
+    auto picture = bitmapPicture(pixbuf);
     g_object_unref(pixbuf);
     return picture;
 }
 
+// The decoder announces the picture's size from its header, before it makes any pixel. A size
+// beyond the limits is refused there: a requested size of zero stops the decoders, and whatever a
+// decoder still hands over after that is dropped.
+void refuseOversized(GdkPixbufLoader* loader, gint width, gint height, gpointer refused) {
+    if (!PictureLimits::admit(width, height)) {
+        *static_cast<bool*>(refused) = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+// The gdk-pixbuf loader of the format the bytes are in, among those that pictures from outside come
+// in; null for any other. The loaders of rarer formats (BMP, TGA, ICO...) trust sizes in their
+// headers before the size step: a few bytes of BMP can have one ask for gigabytes.
+const char* loaderFor(const std::vector<std::uint8_t>& bytes) {
+    const auto startsWith = [&bytes](std::string_view prefix, std::size_t at = 0) {
+        return bytes.size() >= at + prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                                                [](char mark, std::uint8_t byte) { return static_cast<std::uint8_t>(mark) == byte; });
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n")) {
+        return "png";
+    }
+    if (startsWith("\xff\xd8\xff")) {
+        return "jpeg";
+    }
+    if (startsWith("GIF87a") || startsWith("GIF89a")) {
+        return "gif";
+    }
+    if (startsWith("RIFF") && startsWith("WEBP", 8)) {
+        return "webp";
+    }
+    // An SVG document is text whose first mark, after any byte-order mark and blanks, opens a tag.
+    const auto text = std::find_if(bytes.begin() + (startsWith("\xef\xbb\xbf") ? 3 : 0), bytes.end(),
+                                   [](std::uint8_t byte) { return std::isspace(byte) == 0; });
+    return text != bytes.end() && *text == '<' ? "svg" : nullptr;
+}
+
 std::shared_ptr<const Picture> decodeBytes(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
+    const char* format = loaderFor(bytes);
+    if (format == nullptr) {
         return nullptr;
     }
     GError* error = nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, &error);
+    g_clear_error(&error);
+    if (loader == nullptr) {
+        // No loader for the format on this system.
+        return nullptr;
+    }
+    bool refused = false;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseOversized), &refused);
     const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) != FALSE;
     g_clear_error(&error);
     const bool closed = gdk_pixbuf_loader_close(loader, &error) != FALSE;
     g_clear_error(&error);
     std::shared_ptr<const Picture> picture;
-    if (written && closed) {
+    if (written && closed && !refused) {
         if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
-            picture = std::make_shared<BitmapPicture>(pixbuf);
+            picture = bitmapPicture(pixbuf);
         }
     }
     g_object_unref(loader);

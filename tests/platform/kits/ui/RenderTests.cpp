@@ -7,6 +7,8 @@
 #include "platform/kits/ui/Stacks.hpp"
 #include "platform/kits/ui/TextView.hpp"
 #include "platform/kits/ui/internal/ImageStore.hpp"
+#include "tests/support/BlankPNG.hpp"
+#include "tests/support/ResidentMemory.hpp"
 #include "tests/support/ScratchDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,65 @@ TEST(Render, ImagesOfTheCatalogueAndFromBytes) {
     EXPECT_FALSE(Image::fromData({}).has_value());
 }
 
+// Sizes beyond the limits are refused from the picture's header, before a pixel is made: whatever
+// Cairo cannot hold, or would take gigabytes, makes no image and costs no memory.
+TEST(Render, PicturesFromBytesAreRefusedFromTheirHeaderWhenLargerThanAnyIcon) {
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"a side wider than Cairo holds", 40000, 1, false},
+        {"a side taller than Cairo holds", 1, 40000, false},
+        {"gigabytes of pixels", 20000, 20000, false},
+        {"a side past the limit", 8193, 1, false},
+        {"more pixels than the budget", 4097, 4097, false},
+        {"a side at the limit", 8192, 1, true},
+    };
+    ASSERT_TRUE(testsupport::restartPeakResident());
+    const auto before = testsupport::peakResidentKilobytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = Image::fromData(testsupport::blankPNG(c.width, c.height));
+        ASSERT_EQ(image.has_value(), c.decodes);
+        if (image) {
+            const auto drawn = Renderer::render(image->resizable().view().frame(32, 4), {32, 4});
+            EXPECT_EQ(count(drawn, [](const Pixel& pixel) { return pixel == Pixel{0, 0, 0, 255}; }), 32 * 4);
+        }
+    }
+    // The one picture decoded is a few kilobytes; the refused ones would be gigabytes.
+    EXPECT_LT(testsupport::peakResidentKilobytes() - before, 64 * 1024);
+}
+
+// Only the formats pictures from outside come in reach a decoder: some other formats' decoders ask
+// for memory by their header before their size is checked.
+TEST(Render, PicturesFromBytesComeInTheFormatsOfIconsOnly) {
+    const auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+    // One red pixel, in a file header, an information header of 40 bytes, and a row of 4 bytes.
+    std::vector<std::uint8_t> bmp{'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0,   0, 0, 1, 0, 0, 0, 1, 0, 0,
+                                  0,   1,   0,  24, 0, 0, 0, 0, 0, 4, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0,   0,   0,  0,  0, 0, 255, 0};
+    auto bmpOfAHugeHeader = bmp;
+    bmpOfAHugeHeader[14] = bmpOfAHugeHeader[15] = bmpOfAHugeHeader[16] = bmpOfAHugeHeader[17] = 0x89;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    } cases[] = {
+        {"GIF", bytes(std::string_view("GIF89a\x01\0\x01\0\x80\0\0\xff\0\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)), true},
+        {"SVG", bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="2"><rect width="4" height="2" fill="red"/></svg>)"), true},
+        {"SVG after a byte-order mark and blanks", bytes("\xef\xbb\xbf\n  <svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"2\"><rect width=\"4\" height=\"2\"/></svg>"), true},
+        {"SVG larger than any icon", bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="1"/>)"), false},
+        {"BMP", bmp, false},
+        {"BMP whose header claims gigabytes", bmpOfAHugeHeader, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Image::fromData(c.bytes).has_value(), c.decodes);
+    }
+}
+
 // A native view without a widget, as on the headless backend.
 class Placeholder final : public NativeView {
 public:
@@ -236,6 +297,19 @@ TEST(Render, PNGBytesReadBackAsTheSamePixels) {
     auto truncated = png;
     truncated.resize(png.size() / 2);
     EXPECT_FALSE(Bitmap::fromPNG(truncated));
+}
+
+TEST(Render, PNGBytesOfSizesLargerThanAnyPictureReadAsNone) {
+    ASSERT_TRUE(testsupport::restartPeakResident());
+    const auto before = testsupport::peakResidentKilobytes();
+    for (const auto& [width, height] : {std::pair{40000U, 1U}, std::pair{1U, 40000U}, std::pair{20000U, 20000U}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        EXPECT_FALSE(Bitmap::fromPNG(testsupport::blankPNG(width, height)));
+    }
+    EXPECT_LT(testsupport::peakResidentKilobytes() - before, 64 * 1024);
+    const auto atTheLimit = Bitmap::fromPNG(testsupport::blankPNG(8192, 2));
+    ASSERT_TRUE(atTheLimit);
+    EXPECT_EQ(atTheLimit->pixel(8191, 1), (Pixel{0, 0, 0, 255}));
 }
 
 }  // namespace
