@@ -36,5 +36,28 @@ TEST(WidgetExtensionProcessTest, RefusesARequestOverTheCapAndReadsOn) {
     EXPECT_EQ(host.finish(), 0) << "the extension did not end of itself";
 }
 
+// The scale comes from another process: one whose picture no screen shows is refused before a
+// pixel is allocated, and the extension goes on answering.
+TEST(WidgetExtensionProcessTest, RefusesAScaleWhosePictureIsLargerThanAnyScreen) {
+    kestrova::registerIntentSchema();
+    widgetkit::WidgetExtensionHost host({KESTROVA_PELLICOR_PROGRAM}, nullptr);
+    for (const double scale : {1e6, 64.0, -1.0, 0.0}) {
+        SCOPED_TRACE(scale);
+        EXPECT_THROW((void)host.placeholder({.kind = "DailyWidget",
+                                             .family = widgetkit::WidgetFamily::systemLarge,
+                                             .scale = scale,
+                                             .isPreview = false,
+                                             .configuration = nullptr}),
+                     widgetkit::WidgetExtensionError);
+    }
+    const auto drawn = host.placeholder({.kind = "DailyWidget",
+                                         .family = widgetkit::WidgetFamily::systemLarge,
+                                         .scale = 2,
+                                         .isPreview = false,
+                                         .configuration = nullptr});
+    EXPECT_FALSE(drawn.png.empty());
+    EXPECT_EQ(host.finish(), 0) << "the extension did not end of itself";
+}
+
 }  // namespace
 }  // namespace pellicor

@@ -2,6 +2,7 @@
 
 #include "platform/kits/intents/ExtensionChannel.hpp"
 #include "platform/kits/intents/ExtensionMessage.hpp"
+#include "platform/kits/ui/PictureLimits.hpp"
 #include "platform/kits/ui/Renderer.hpp"
 #include "platform/kits/widgetkit/WidgetBundle.hpp"
 #include "platform/kits/widgetkit/WidgetRenderer.hpp"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -76,7 +78,16 @@ private:
                                    std::string(name(widget.family)));
             return;
         }
-        const TimelineProviderContext context{widget.family, nominalSize(widget.family), widget.isPreview};
+        // The scale comes from another process: a picture larger than any screen shows is refused
+        // before it is drawn, not allocated.
+        const auto size = nominalSize(widget.family);
+        if (!ui::PictureLimits::admit(size.width * widget.scale, size.height * widget.scale)) {
+            std::ostringstream text;
+            text << "the widget \"" << widget.kind << "\" cannot be drawn at the scale " << widget.scale;
+            refuse(request.id, text.str());
+            return;
+        }
+        const TimelineProviderContext context{widget.family, size, widget.isPreview};
         const auto id = request.id;
         const auto family = widget.family;
         const auto scale = widget.scale;
