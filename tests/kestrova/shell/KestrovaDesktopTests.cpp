@@ -161,6 +161,30 @@ TEST_F(KestrovaDesktopTest, LinksAndHandedOverPagesReachTheWindowWhichComesBackA
     EXPECT_EQ(scenes().find('['), std::string::npos) << scenes();
 }
 
+// A kept page that is not the service's gives its window the start page, and the launch says once
+// how many windows it restored without theirs.
+TEST_F(KestrovaDesktopTest, KeptPagesThatAreNotTheServicesAreLeftOutAndSaidOnce) {
+    server.reply("GET", "https://kestrova.example/ann",
+                 {.status = 200, .headers = {{"Content-Type", "text/html"}}, .body = "<title>page</title>"});
+    const auto file = scratch / "state" / "kestrova" / "scenes";
+    fs::create_directories(file.parent_path());
+    scratch.write("state/kestrova/scenes",
+                            "[W1]\nopen=true\nvalue.url=https://kestrova.example/ann\n"
+                            "[W2]\nopen=true\nvalue.url=https://example.org/\n"
+                            "[W3]\nopen=true\nvalue.url=file:///etc/passwd\n");
+    auto program = launch();
+    ASSERT_TRUE(program->running());
+    ASSERT_EQ(activate("quit").exitCode, 0);
+    const auto ended = program->wait();
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    const std::string said = file.string() + ": 2 windows restored without a page that is not the service's\n";
+    const auto at = ended.errors.find(said);
+    EXPECT_NE(at, std::string::npos) << ended.errors;
+    EXPECT_EQ(ended.errors.find(said, at + 1), std::string::npos) << ended.errors;
+    EXPECT_THAT(scenes(), HasSubstr("[W1]\nopen=true\nvalue.url=https://kestrova.example/ann\n"));
+    EXPECT_THAT(scenes(), Not(HasSubstr("example.org")));
+}
+
 // Shortcuts hands the application an open-the-publish-view intent in an activity; the program opens
 // the publish page of the intent's journal, through that journal's create-entry link, in a new tab.
 TEST_F(KestrovaDesktopTest, AnIntentHandedOverInAnActivityOpensThePublishPageOfItsJournal) {
