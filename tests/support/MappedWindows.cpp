@@ -32,9 +32,29 @@ bool MappedWindows::anyMapped() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        mapped_ = mapped_ || event.type == MapNotify;
+        if (event.type == MapNotify) {
+            mapped_ = true;
+            lastMapped_ = event.xmap.window;
+        }
     }
     return mapped_;
+}
+
+bool MappedWindows::closeLastMapped() {
+    if (!anyMapped()) {
+        return false;
+    }
+    Display* display = connection_->display;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = lastMapped_;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, lastMapped_, False, NoEventMask, &message);
+    XFlush(display);
+    return true;
 }
 
 bool MappedWindows::waitForOne(std::chrono::milliseconds bound) {
