@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -12,7 +13,12 @@ struct MappedWindows::Connection {
 };
 
 MappedWindows::MappedWindows() : connection_(std::make_unique<Connection>()) {
-    connection_->display = XOpenDisplay(nullptr);
+    // The server resets when its last client leaves, as a program a test ran just did, and refuses
+    // connections until it has: try again for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((connection_->display = XOpenDisplay(nullptr)) == nullptr && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (connection_->display == nullptr) {
         throw std::runtime_error("cannot open the X display");
     }

@@ -228,7 +228,9 @@ TEST_F(KestrovaDesktopTest, ADamagedSuiteAtLaunchIsShownInADialogAndTheProgramEn
         }
         const auto ended = program.wait();
         EXPECT_EQ(ended.exitCode, 1) << c.name;
-        EXPECT_EQ(ended.errors, said) << c.name;
+        // A sanitizer's report may follow.
+        EXPECT_THAT(ended.errors, testing::StartsWith(said)) << c.name;
+        EXPECT_EQ(ended.errors.find(said, 1), std::string::npos) << c.name;
         EXPECT_EQ(windows.anyMapped(), c.shows) << c.name;
         EXPECT_EQ(ScratchDirectory::read(file), damaged) << c.name;
     }
