@@ -3,10 +3,14 @@
 #include "kestrova/intents/IntentSchema.hpp"
 #include "kestrova/networking/ServiceHosts.hpp"
 #include "kestrova/shell/Kestrova.hpp"
+#include "kestrova/shell/SharedDefaultsAtLaunch.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 int main(int argc, char** argv) {
@@ -18,10 +22,23 @@ int main(int argc, char** argv) {
     auto developmentHosts = kestrova::serviceHosts();
     developmentHosts.push_back("www." + std::string(kestrova::webHost()));
     foundation::DevelopmentCertificate::limitToHosts(std::move(developmentHosts));
+    std::optional<std::string> noDisplay;
     try {
         desktop::installAll(desktop::ApplicationIdentity{kestrova::Kestrova::applicationIdentifier(), "kestrova"});
     } catch (const std::exception& error) {
-        std::cerr << "kestrova: " << error.what() << '\n';
+        noDisplay = error.what();
+    }
+    // A suite that cannot be opened is said before anything else, in an alert too when there is a
+    // display to show one on and a person who started the application: not when it was started
+    // windowless for its actions.
+    const bool startedForActions = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::string_view(argument) == "--gapplication-service";
+    });
+    if (!kestrova::openSharedDefaultsAtLaunch(!noDisplay && !startedForActions)) {
+        return 1;
+    }
+    if (noDisplay) {
+        std::cerr << "kestrova: " << *noDisplay << '\n';
         return 1;
     }
     return kestrova::Kestrova::main(argc, argv);

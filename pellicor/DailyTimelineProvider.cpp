@@ -9,16 +9,25 @@
 #include "platform/runtime/concurrency/GlobalExecutor.hpp"
 #include "platform/runtime/concurrency/Spawn.hpp"
 
+#include <limits>
 #include <numeric>
 #include <utility>
 
 namespace pellicor {
 namespace {
 
+// The counts come from the server or the cached user, either of which may hold any integer: a sum
+// beyond the integer's range stops at its end instead of wrapping round to a count of the other sign.
 std::int64_t entrySum(const std::vector<kestrova::Journal>& journals) {
     return std::accumulate(journals.begin(), journals.end(), std::int64_t{0},
                            [](std::int64_t sum, const kestrova::Journal& journal) {
-                               return sum + journal.entriesToday.value_or(0);
+                               const std::int64_t count = journal.entriesToday.value_or(0);
+                               std::int64_t total = 0;
+                               if (__builtin_add_overflow(sum, count, &total)) {
+                                   return count > 0 ? std::numeric_limits<std::int64_t>::max()
+                                                    : std::numeric_limits<std::int64_t>::min();
+                               }
+                               return total;
                            });
 }
 

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the file of the application's open windows, as a
-// launch restores them. Besides never crashing: whatever windows a file gives
-// are saved and restored as they were, and saving them again writes the same
-// file.
+// launch restores them. Besides never crashing: no two windows a file gives
+// share an identity, whatever windows it gives are saved and restored as they
+// were, and saving them again writes the same file.
 
 #include "fuzz/support/FuzzFailure.hpp"
 #include "fuzz/support/ProcessScratchDirectory.hpp"
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         stream.write(input.data(), static_cast<std::streamsize>(input.size()));
     }
     const auto scenes = ui::SceneStore(file).load();
+    std::set<std::string> identities;
+    for (const auto& scene : scenes) {
+        check(identities.insert(scene.identity).second, "two windows restored share an identity");
+    }
 
     const ui::SceneStore saved(folder / "saved");
     saved.save(scenes);

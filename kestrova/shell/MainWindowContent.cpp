@@ -13,14 +13,26 @@ constexpr const char* urlKey = "url";
 MainWindowContent::MainWindowContent(const std::map<std::string, std::string>& restored)
     : wrapper(AppState::shared(), true, "Kestrova") {
     // The file of open windows is the user's to edit or damage: a kept page is shown only when it is
-    // a page of the service, else the window starts on its start page.
-    if (const auto found = restored.find(urlKey); found != restored.end()) {
-        if (const auto url = foundation::URL::fromString(found->second)) {
-            if (auto page = servicePage(*url)) {
-                wrapper.url = std::move(*page);
-            }
-        }
+    // a page of the service, else the window starts on its start page and says which page it left.
+    const auto found = restored.find(urlKey);
+    if (found == restored.end()) {
+        return;
     }
+    if (found->second.find('\0') != std::string::npos) {
+        leftOut_ = "a page holding a NUL byte";
+        return;
+    }
+    const auto url = foundation::URL::fromString(found->second);
+    auto page = url ? servicePage(*url) : std::nullopt;
+    if (!page) {
+        leftOut_ = "a page that is not the service's";
+        return;
+    }
+    wrapper.url = std::move(*page);
+}
+
+std::vector<std::string> MainWindowContent::leftOut() const {
+    return leftOut_ ? std::vector<std::string>{*leftOut_} : std::vector<std::string>{};
 }
 
 ui::View MainWindowContent::body() {

@@ -4,7 +4,9 @@
 #include "kestrova/web/WebWrapper.hpp"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -19,8 +21,13 @@ public:
     // Links the application is opened with go to the window's link rules.
     bool openURL(const foundation::URL& url) override;
     [[nodiscard]] std::map<std::string, std::string> sceneStorage() const override;
+    // The kept page, when it was not shown: one that is not the service's or that holds a NUL byte.
+    [[nodiscard]] std::vector<std::string> leftOut() const override;
 
     WebWrapper wrapper;
+
+private:
+    std::optional<std::string> leftOut_;
 };
 
 }  // namespace kestrova

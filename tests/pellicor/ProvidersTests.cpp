@@ -15,10 +15,12 @@
 
 #include <chrono>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pellicor {
 namespace {
@@ -191,6 +193,38 @@ TEST_F(ProvidersTest, ACancelledTodayTimelineStillCompletesOnceWithoutTheIconInF
     ASSERT_EQ(timeline.entries.size(), 1U);
     ASSERT_EQ(timeline.entries.front().journals.size(), 1U);
     EXPECT_FALSE(timeline.entries.front().journals.front().iconImageData);
+}
+
+// The placeholder adds the cached journals' counts, which may be any integer the cache holds: a sum
+// past either end of the range stays at that end.
+TEST_F(ProvidersTest, TheTodayPlaceholdersEntrySumStopsAtTheEndsOfTheRange) {
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::vector<std::int64_t> counts;
+        std::int64_t sum;
+    };
+    const Case cases[] = {
+        {{5, 7}, 12},
+        {{largest, largest}, largest},
+        {{largest, 1}, largest},
+        {{smallest, smallest}, smallest},
+        {{smallest, -1}, smallest},
+        {{largest, smallest}, -1},
+    };
+    for (const auto& c : cases) {
+        std::string journals;
+        for (std::size_t index = 0; index < c.counts.size(); ++index) {
+            journals += (index == 0 ? "" : ",") + std::string(R"({"id":)") + std::to_string(index + 1) +
+                        R"(,"title":"J","description":"","slug":"j","private":false,"entriesToday":)" +
+                        std::to_string(c.counts[index]) + "}";
+        }
+        cacheUser(R"({"id":1,"username":"ann","journals":[)" + journals + "]}");
+        const DailyTimelineProvider provider(store(std::nullopt));
+        const auto entry = provider.placeholder(TimelineProviderContext{WidgetFamily::systemMedium, {364, 170}, false});
+        ASSERT_EQ(entry.journals.size(), c.counts.size()) << journals;
+        EXPECT_EQ(entry.numberOfEntriesToday, c.sum) << journals;
+    }
 }
 
 TEST_F(ProvidersTest, TheTodayPercentageCountsTheWholeListInSinglePrecision) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -12,7 +13,12 @@ struct MappedWindows::Connection {
 };
 
 MappedWindows::MappedWindows() : connection_(std::make_unique<Connection>()) {
-    connection_->display = XOpenDisplay(nullptr);
+    // The server resets when its last client leaves, as a program a test ran just did, and refuses
+    // connections until it has: try again for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((connection_->display = XOpenDisplay(nullptr)) == nullptr && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (connection_->display == nullptr) {
         throw std::runtime_error("cannot open the X display");
     }
@@ -32,9 +38,29 @@ bool MappedWindows::anyMapped() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        mapped_ = mapped_ || event.type == MapNotify;
+        if (event.type == MapNotify) {
+            mapped_ = true;
+            lastMapped_ = event.xmap.window;
+        }
     }
     return mapped_;
+}
+
+bool MappedWindows::closeLastMapped() {
+    if (!anyMapped()) {
+        return false;
+    }
+    Display* display = connection_->display;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = lastMapped_;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, lastMapped_, False, NoEventMask, &message);
+    XFlush(display);
+    return true;
 }
 
 bool MappedWindows::waitForOne(std::chrono::milliseconds bound) {

@@ -18,11 +18,15 @@ public:
     [[nodiscard]] bool anyMapped();
     // Waits until a window is mapped, at most `bound`; whether one was.
     [[nodiscard]] bool waitForOne(std::chrono::milliseconds bound);
+    // Asks the window mapped last to close, as a person closing it from its title bar would (the
+    // window manager's WM_DELETE_WINDOW); false when none has been mapped.
+    bool closeLastMapped();
 
 private:
     struct Connection;
     std::unique_ptr<Connection> connection_;
     bool mapped_ = false;
+    unsigned long lastMapped_ = 0;  // an X window id
 };
 
 }  // namespace testsupport

@@ -72,7 +72,7 @@ std::shared_ptr<Tab> OpenWindows::openWindow(std::shared_ptr<Tab> tab) {
 }
 
 std::shared_ptr<Tab> OpenWindows::openNewWindow() {
-    return openWindow(ui::StoredScene{newIdentity(), {}});
+    return openWindow(ui::StoredScene{ui::SceneStore::newIdentity(), {}});
 }
 
 void OpenWindows::bringForward() {
@@ -113,7 +113,7 @@ void OpenWindows::openInNewWindow(const foundation::URL& url) {
     if (!content->openURL(url)) {
         return;
     }
-    auto tab = makeTab(newIdentity(), std::move(content));
+    auto tab = makeTab(ui::SceneStore::newIdentity(), std::move(content));
     const auto key = keyOrFrontTab();
     MainWindow* const main = key ? key->owner() : nullptr;
     if (main == nullptr) {
@@ -205,11 +205,6 @@ std::string OpenWindows::storeFolder(const std::string& name) {
     return folder;
 }
 
-std::string OpenWindows::newIdentity() {
-    g_autofree gchar* text = g_uuid_string_random();
-    return text;
-}
-
 std::shared_ptr<Tab> OpenWindows::makeTab(std::string identity, std::unique_ptr<ui::SceneContent> content) {
     auto tab = std::make_shared<Tab>(*this, std::move(identity), std::move(content));
     ui::SceneContent* shows = &tab->content();
@@ -265,9 +260,12 @@ void OpenWindows::openFirstWindows() {
         openNewWindow();
         return;
     }
+    std::vector<std::string> leftOut;
     for (const auto& scene : scenes) {
-        openWindow(scene);
+        const auto refused = openWindow(scene)->content().leftOut();
+        leftOut.insert(leftOut.end(), refused.begin(), refused.end());
     }
+    store_.sayLeftOut(leftOut);
 }
 
 }  // namespace desktop

@@ -73,7 +73,6 @@ public:
 
 private:
     static std::string storeFolder(const std::string& name);
-    static std::string newIdentity();
     std::shared_ptr<Tab> makeTab(std::string identity, std::unique_ptr<ui::SceneContent> content);
     std::shared_ptr<Tab> openWindow(std::shared_ptr<Tab> tab);
 

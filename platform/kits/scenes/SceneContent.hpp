@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -24,6 +25,9 @@ public:
     // The values kept with the window under their keys, handed back to the window group's content
     // function when the window is made again at the next launch.
     [[nodiscard]] virtual std::map<std::string, std::string> sceneStorage() const { return {}; }
+    // What of the values it was made with the content did not take back, each as a short phrase
+    // ("a page that is not the service's"), said once with those of the other windows restored.
+    [[nodiscard]] virtual std::vector<std::string> leftOut() const { return {}; }
 
 protected:
     SceneContent() = default;

@@ -31,12 +31,20 @@ public:
     // takes a web engine's page.
     static constexpr std::size_t mostScenes = 32;
 
-    // The scenes in the order they were saved, at most mostScenes of them. A missing file restores
+    // A new window's identity, unlike any other.
+    [[nodiscard]] static std::string newIdentity();
+
+    // The scenes in the order they were saved, at most mostScenes of them, each identity once: a
+    // window whose identity came earlier in the file gets a new one. A missing file restores
     // nothing; so does an unreadable one or one above 1 MiB, which says so on standard error. A
     // damaged file keeps the windows whose groups are whole; what is not restored is said once on
     // standard error.
     [[nodiscard]] std::vector<StoredScene> load() const;
-    // Replaces the file; a failure is reported on standard error and the previous file stays.
+    // Says once on standard error what the windows restored from the file did not take back, as their
+    // contents gave it, with the number of windows of each; nothing when they took back everything.
+    void sayLeftOut(const std::vector<std::string>& reasons) const;
+    // Replaces the file; a failure is reported on standard error and the previous file stays. A file
+    // that is a symbolic link stays one: the file it leads to is replaced.
     void save(const std::vector<StoredScene>& scenes) const;
 
 private:

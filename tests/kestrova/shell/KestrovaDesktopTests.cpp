@@ -13,8 +13,11 @@
 #include "kestrova/intents/OpenPublishViewIntent.hpp"
 #include "tests/support/ApplicationSandbox.hpp"
 #include "tests/support/GtkPixels.hpp"
+#include "tests/support/MappedWindows.hpp"
+#include "tests/support/ScopedEnvironment.hpp"
 #include "tests/support/ScratchDirectory.hpp"
 #include "tests/support/Subprocess.hpp"
+#include "tests/support/SuiteDamage.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <string>
@@ -159,6 +163,77 @@ TEST_F(KestrovaDesktopTest, LinksAndHandedOverPagesReachTheWindowWhichComesBackA
     const auto closed = again->wait();
     EXPECT_EQ(closed.exitCode, 0) << closed.errors;
     EXPECT_EQ(scenes().find('['), std::string::npos) << scenes();
+}
+
+// A kept page that is not the service's gives its window the start page, and the launch says once
+// how many windows it restored without theirs.
+TEST_F(KestrovaDesktopTest, KeptPagesThatAreNotTheServicesAreLeftOutAndSaidOnce) {
+    server.reply("GET", "https://kestrova.example/ann",
+                 {.status = 200, .headers = {{"Content-Type", "text/html"}}, .body = "<title>page</title>"});
+    const auto file = scratch / "state" / "kestrova" / "scenes";
+    fs::create_directories(file.parent_path());
+    scratch.write("state/kestrova/scenes",
+                            "[W1]\nopen=true\nvalue.url=https://kestrova.example/ann\n"
+                            "[W2]\nopen=true\nvalue.url=https://example.org/\n"
+                            "[W3]\nopen=true\nvalue.url=file:///etc/passwd\n");
+    auto program = launch();
+    ASSERT_TRUE(program->running());
+    ASSERT_EQ(activate("quit").exitCode, 0);
+    const auto ended = program->wait();
+    EXPECT_EQ(ended.exitCode, 0) << ended.errors;
+    const std::string said = file.string() + ": 2 windows restored without a page that is not the service's\n";
+    const auto at = ended.errors.find(said);
+    EXPECT_NE(at, std::string::npos) << ended.errors;
+    EXPECT_EQ(ended.errors.find(said, at + 1), std::string::npos) << ended.errors;
+    EXPECT_THAT(scenes(), HasSubstr("[W1]\nopen=true\nvalue.url=https://kestrova.example/ann\n"));
+    EXPECT_THAT(scenes(), Not(HasSubstr("example.org")));
+}
+
+// A person who starts the application from the desktop's menu while its shared defaults cannot be
+// opened sees a dialog with the reason, and the application ends with 1 once it is answered, leaving
+// the file as it was; started windowless for its actions, it shows none. Standard error says why either
+// way.
+TEST_F(KestrovaDesktopTest, ADamagedSuiteAtLaunchIsShownInADialogAndTheProgramEndsLeavingTheFile) {
+    const auto file = foundation::UserDefaults::databaseFile(foundation::AppGroup::identifier());
+    fs::create_directories(file.parent_path());
+    const std::string damaged = testsupport::damageSuite(file, testsupport::SuiteDamage::notADatabase);
+    const std::string said = "kestrova: cannot open the shared defaults: cannot open the defaults database \"" +
+                             file.string() + "\": file is not a database\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool display;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"from the menu", {KESTROVA_PROGRAM}, true, true},
+        {"for its actions", {KESTROVA_PROGRAM, "--gapplication-service"}, true, false},
+        {"without a display", {KESTROVA_PROGRAM}, false, false},
+    };
+    for (const auto& c : cases) {
+        testsupport::MappedWindows windows;
+        std::optional<testsupport::ScopedEnvironment> hidden;
+        if (!c.display) {
+            hidden.emplace();
+            hidden->set("DISPLAY", std::nullopt);
+            hidden->set("WAYLAND_DISPLAY", std::nullopt);
+        }
+        Subprocess program(c.arguments);
+        hidden.reset();
+        if (c.shows) {
+            ASSERT_TRUE(windows.waitForOne(std::chrono::minutes(1))) << c.name;
+            screenshot("kestrova-damaged-suite");
+            EXPECT_TRUE(program.running());
+            windows.closeLastMapped();
+        }
+        const auto ended = program.wait();
+        EXPECT_EQ(ended.exitCode, 1) << c.name;
+        // A sanitizer's report may follow.
+        EXPECT_THAT(ended.errors, testing::StartsWith(said)) << c.name;
+        EXPECT_EQ(ended.errors.find(said, 1), std::string::npos) << c.name;
+        EXPECT_EQ(windows.anyMapped(), c.shows) << c.name;
+        EXPECT_EQ(ScratchDirectory::read(file), damaged) << c.name;
+    }
 }
 
 // Shortcuts hands the application an open-the-publish-view intent in an activity; the program opens

@@ -17,10 +17,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,117 @@ TEST(SceneStoreTest, AMissingFileRestoresNothingQuietlyAndADamagedOneKeepsItsWho
             EXPECT_EQ(identities, c.restored) << c.name;
         }
         EXPECT_EQ(errors.text(), file.string() + ": " + c.said + "\n") << c.name;
+    }
+}
+
+// A group repeated by hand or by damage is a window of its own: both come back, each with an identity
+// of its own, and the next save keeps both.
+TEST(SceneStoreTest, ARepeatedGroupComesBackAsAWindowOfItsOwnThatTheNextSaveKeeps) {
+    const ScratchDirectory scratch;
+    const std::string first = "[W1]\nopen=true\nvalue.url=https://kestrova.example/first\n";
+    const std::string repeat = "[W1]\nopen=true\nvalue.url=https://kestrova.example/repeat\n";
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"damaged", first + "[W2]\nopen=true\n[broken\n" + repeat, "1 damaged window not restored"},
+        {"whole", first + "[W2]\nopen=true\n" + repeat, ""},
+        {"indented repeat", first + "[W2]\nopen=true\n  " + repeat, ""},
+    };
+    for (const auto& c : cases) {
+        const auto file = scratch.write(c.name, c.contents);
+        const testsupport::CapturedOutput errors(STDERR_FILENO);
+        const auto scenes = ui::SceneStore(file).load();
+        EXPECT_EQ(errors.text(), c.said.empty() ? "" : file.string() + ": " + c.said + "\n") << c.name;
+        ASSERT_EQ(scenes.size(), 3u) << c.name;
+        EXPECT_EQ(scenes[0], (ui::StoredScene{"W1", {{"url", "https://kestrova.example/first"}}})) << c.name;
+        EXPECT_EQ(scenes[1], (ui::StoredScene{"W2", {}})) << c.name;
+        EXPECT_THAT(scenes[2].identity, testing::Not(testing::AnyOf("W1", "W2"))) << c.name;
+        EXPECT_EQ(scenes[2].values, (std::map<std::string, std::string>{{"url", "https://kestrova.example/repeat"}})) << c.name;
+
+        const ui::SceneStore saved(scratch / (std::string(c.name) + " saved"));
+        saved.save(scenes);
+        EXPECT_EQ(saved.load(), scenes) << c.name;
+    }
+}
+
+// A person who keeps the file elsewhere links it into the state directory: saving writes to the file
+// the link leads to, and the link stays. Where the link leads to no regular file, nothing is written
+// and the save says why.
+TEST(SceneStoreTest, AFileThatIsALinkStaysOneAndTheFileItLeadsToIsReplaced) {
+    namespace fs = std::filesystem;
+    const std::vector<ui::StoredScene> scenes{{"W1", {{"url", "https://kestrova.example/ann"}}}};
+    struct Case {
+        const char* name;
+        std::function<void(const ScratchDirectory&, const fs::path& link)> make;
+        const char* written;  // the file that holds the scenes, in the scratch directory; none when refused
+        std::string said;     // after "<link>: the open windows were not saved: "
+    };
+    const Case cases[] = {
+        {"to a file elsewhere", [](const ScratchDirectory& scratch, const fs::path& link) {
+             fs::create_directory(scratch / "kept");
+             scratch.write("kept/scenes", "[Old]\nopen=true\n");
+             fs::create_symlink(scratch / "kept" / "scenes", link);
+         }, "kept/scenes", ""},
+        {"relative, through another link, to no file yet", [](const ScratchDirectory& scratch, const fs::path& link) {
+             fs::create_directory(scratch / "kept");
+             fs::create_symlink("kept/scenes", scratch / "middle");
+             fs::create_symlink("../middle", link);
+         }, "kept/scenes", ""},
+        {"to a pipe", [](const ScratchDirectory& scratch, const fs::path& link) {
+             ASSERT_EQ(mkfifo((scratch / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(scratch / "pipe", link);
+         }, nullptr, "it leads to \"PIPE\", which is not a regular file"},
+        {"round in a loop", [](const ScratchDirectory& scratch, const fs::path& link) {
+             fs::create_symlink(link, scratch / "other");
+             fs::create_symlink(scratch / "other", link);
+         }, nullptr, "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        const ScratchDirectory scratch;
+        fs::create_directory(scratch / "state");
+        const auto link = scratch / "state" / "scenes";
+        c.make(scratch, link);
+        const ui::SceneStore store(link);
+        const testsupport::CapturedOutput errors(STDERR_FILENO);
+        store.save(scenes);
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        if (c.written != nullptr) {
+            EXPECT_EQ(errors.text(), "") << c.name;
+            EXPECT_EQ(ScratchDirectory::read(scratch / c.written), "[W1]\nopen=true\nvalue.url=https://kestrova.example/ann\n")
+                << c.name;
+            EXPECT_EQ(store.load(), scenes) << c.name;
+        } else {
+            std::string said = c.said;
+            if (const auto at = said.find("PIPE"); at != std::string::npos) {
+                said.replace(at, 4, (scratch / "pipe").string());
+            }
+            EXPECT_EQ(errors.text(), link.string() + ": the open windows were not saved: " + said + "\n") << c.name;
+        }
+    }
+}
+
+// What the restored windows did not take back is said in one line, each reason once with the number
+// of windows that gave it; nothing at all when they took back everything.
+TEST(SceneStoreTest, WhatTheRestoredWindowsLeftOutIsSaidOnce) {
+    const ui::SceneStore store("/state/scenes");
+    struct Case {
+        std::vector<std::string> reasons;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"a page that is not the service's"}, "/state/scenes: 1 window restored without a page that is not the service's\n"},
+        {{"a page that is not the service's", "a page holding a NUL byte", "a page that is not the service's"},
+         "/state/scenes: 2 windows restored without a page that is not the service's; 1 window restored without a page "
+         "holding a NUL byte\n"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::CapturedOutput errors(STDERR_FILENO);
+        store.sayLeftOut(c.reasons);
+        EXPECT_EQ(errors.text(), c.said);
     }
 }
 
