@@ -184,6 +184,31 @@ TEST(URLSessionReplies, ResponseCarriesTheFinalURLAndItsFields) {
     EXPECT_FALSE(response->value("Location"));
 }
 
+// An older server may fold a long value onto lines that start with white space; each such line goes
+// on the value above it, and none passes for a field of its own.
+TEST(URLSessionReplies, AFoldedValueIsReadAsOneLine) {
+    RawReplyServer server(
+        "HTTP/1.1 200 OK\r\n"
+        "X-Folded: first\r\n  second: part \r\n\tthird\r\n"
+        "X-Late:\r\n \r\n late\r\n"
+        "X-Folded: again\r\n"
+        "Content-Type: text/plain;\r\n charset=utf-8\r\n"
+        "Content-Length: 2\r\n\r\nok");
+    const auto outcome = perform(requestTo(server.url("/")));
+    ASSERT_FALSE(outcome.error) << outcome.error->what();
+    const auto* response = httpResponse(outcome);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->value("x-folded"), "first second: part third, again");
+    EXPECT_EQ(response->value("X-Late"), "late");
+    EXPECT_EQ(response->value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(response->mimeType(), "text/plain");
+    std::vector<std::string> names;
+    for (const auto& field : response->allHeaderFields().fields()) {
+        names.push_back(field.first);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"X-Folded", "X-Late", "Content-Type", "Content-Length"}));
+}
+
 TEST(URLSessionRedirects, TheCookieGoesToTheSameHostOnly) {
     LoopbackServer first;
     LoopbackServer other("127.0.0.2");
