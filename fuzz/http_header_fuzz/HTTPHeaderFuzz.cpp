@@ -10,6 +10,7 @@
 //   it after one space (or makes it, when that was empty), and is never a
 //   field of its own; any other line changes nothing;
 // - only the empty line ends the fields;
+// - a reply of more fields than the reader takes is refused, and only such;
 // - the fields take no more room than the lines and their separators, and
 //   the response reads its media type and length from them.
 
@@ -29,6 +30,7 @@ namespace {
 
 // curl ends a transfer whose header lines take more than this; no reply the reader sees is longer.
 constexpr std::size_t largestHeader = 300 * 1024;
+constexpr std::size_t mostFields = foundation::ReplyHeaderFields::maximumFields;
 
 std::string_view input;
 
@@ -133,7 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const auto before = field || continues ? lookUp(reader.fields(), name) : std::nullopt;
         const auto spelling = before ? spellingOf(reader.fields(), name) : std::string();
 
-        check(reader.receive(line), "a header line is refused");
+        if (!reader.receive(line)) {
+            // The transfer ends there.
+            check(reader.exceededLimit() && reader.fields().fields().size() > mostFields,
+                  "a header line is refused, though the reply has no more fields than it may");
+            return 0;
+        }
+        check(reader.fields().fields().size() <= mostFields,
+              "a reply has more fields than it may");
         const auto& fields = reader.fields().fields();
         if (text.starts_with("HTTP/")) {
             check(fields.empty(), "a status line keeps the fields of the reply before");

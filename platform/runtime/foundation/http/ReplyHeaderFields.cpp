@@ -31,6 +31,10 @@ bool ReplyHeaderFields::receive(std::string_view line) noexcept {
             const auto value = HTTPHeaderFields::withoutOptionalWhitespace(line.substr(colon + 1));
             fields_.append(line.substr(0, colon), value, ", ");
             foldedInto_ = line.substr(0, colon);
+            if (fields_.fields().size() > maximumFields) {
+                exceeded_ = true;
+                return false;
+            }
         }
     } catch (const std::bad_alloc&) {
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/foundation/http/HTTPHeaderFields.hpp"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +17,15 @@ namespace foundation {
 // as HTTP asks of a client, rather than passing for fields of their own.
 class ReplyHeaderFields {
 public:
-    // False when memory ran out: the header callback then ends the transfer.
+    // Far more fields than any server gives a reply. Each line looks its name up among the fields
+    // before it, on the one thread of every transfer: the tens of thousands of fields that fit in
+    // the 300 KiB of header curl takes would hold all the transfers up for seconds.
+    static constexpr std::size_t maximumFields = 256;
+
+    // False when a reply has more than maximumFields fields, or memory ran out: the header callback
+    // then ends the transfer.
     [[nodiscard]] bool receive(std::string_view line) noexcept;
+    [[nodiscard]] bool exceededLimit() const noexcept { return exceeded_; }
     [[nodiscard]] const HTTPHeaderFields& fields() const noexcept { return fields_; }
     [[nodiscard]] HTTPHeaderFields take() noexcept { return std::move(fields_); }
 
@@ -26,6 +34,7 @@ public:
 
 private:
     HTTPHeaderFields fields_;
+    bool exceeded_ = false;
     // The name of the field that the line before gave, which a folded line goes on; empty after any
     // other line.
     std::string foldedInto_;

@@ -3,6 +3,7 @@
 #include "tests/platform/runtime/foundation/TemporaryFolder.hpp"
 
 #include "platform/runtime/foundation/http/HTTPURLResponse.hpp"
+#include "platform/runtime/foundation/http/ReplyHeaderFields.hpp"
 #include "platform/runtime/foundation/http/URLSession.hpp"
 #include "platform/runtime/foundation/http/URLSessionTaskDelegate.hpp"
 #include "tests/support/ContentCoding.hpp"
@@ -207,6 +208,27 @@ TEST(URLSessionReplies, AFoldedValueIsReadAsOneLine) {
         names.push_back(field.first);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"X-Folded", "X-Late", "Content-Type", "Content-Length"}));
+}
+
+// Every header line looks its name up among the fields before it, on the thread of all transfers.
+TEST(URLSessionReplies, AReplyOfMoreHeaderFieldsThanAnyServerSendsIsRefused) {
+    const auto replyWith = [](std::size_t fields) {
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+        for (std::size_t i = 1; i < fields; ++i) {
+            reply += "X-Field-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n";
+        }
+        return reply + "\r\nok";
+    };
+    RawReplyServer most(replyWith(ReplyHeaderFields::maximumFields));
+    RawReplyServer tooMany(replyWith(ReplyHeaderFields::maximumFields + 1));
+
+    const auto read = perform(requestTo(most.url("/")));
+    ASSERT_FALSE(read.error) << read.error->what();
+    ASSERT_TRUE(httpResponse(read));
+    EXPECT_EQ(httpResponse(read)->allHeaderFields().fields().size(), ReplyHeaderFields::maximumFields);
+    const auto refused = perform(requestTo(tooMany.url("/")));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), URLError::Code::badServerResponse) << refused.error->what();
 }
 
 TEST(URLSessionRedirects, TheCookieGoesToTheSameHostOnly) {

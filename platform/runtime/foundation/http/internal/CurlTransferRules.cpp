@@ -98,6 +98,9 @@ URLError::Code transferErrorCode(CURL* handle, CURLcode result, const URL& url, 
     if (body.exceededLimit()) {
         return URLError::Code::dataLengthExceedsMaximum;
     }
+    if (headerFields.exceededLimit()) {
+        return URLError::Code::badServerResponse;
+    }
     long osError = 0;
     long responseCode = 0;
     curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &osError);
