@@ -21,7 +21,8 @@ bool ReplyHeaderFields::receive(std::string_view line) noexcept {
         if (folded && !foldedInto_.empty()) {
             // A value that was all on the following lines starts there, without the space.
             const auto more = HTTPHeaderFields::withoutOptionalWhitespace(line);
-            fields_.append(foldedInto_, more, fields_.existingValue(foldedInto_)->empty() || more.empty() ? "" : " ");
+            const bool joins = !more.empty() && !fields_.existingValue(foldedInto_)->empty();
+            fields_.append(foldedInto_, more, joins ? " " : "");
             return true;
         }
         foldedInto_.clear();

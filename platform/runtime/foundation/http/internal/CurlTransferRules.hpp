@@ -51,8 +51,9 @@ private:
 
 // What a transfer of a request for `url` that curl ended with `result`
 // amounts to, with the system error and the status the handle holds; a body
-// past its limit, a reply of too many header fields, and a redirect from https to plain HTTP (told by the
-// Location field of the reply that was being followed), are told apart.
+// past its limit, a reply of too many header fields, and a redirect from
+// https to plain HTTP (told by the Location field of the reply that was being
+// followed), are told apart.
 [[nodiscard]] URLError::Code transferErrorCode(CURL* handle, CURLcode result, const URL& url, const ReplyBody& body,
                                                const ReplyHeaderFields& headerFields);
 
