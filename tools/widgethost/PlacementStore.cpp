@@ -86,7 +86,12 @@ std::optional<std::string> contents(const std::filesystem::path& file, std::ostr
     }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    // Inserting the buffer of an empty file inserts nothing, which the stream takes for a failure; an
+    // empty file reads whole, as nothing, and is then judged as any other damaged file.
+    if (in && in.peek() != std::ifstream::traits_type::eof()) {
+        text << in.rdbuf();
+    }
+    if (!in || !text) {
         errors << "widgethost: " << file.string() << " cannot be read; starting from the defaults\n";
         return std::nullopt;
     }
@@ -119,9 +124,20 @@ std::optional<std::vector<Placement>> PlacementStore::placements() const {
         }
         return placements;
     } catch (const std::exception& error) {
-        errors_ << "widgethost: " << file.string() << " is damaged (" << error.what()
-                << "); starting from the defaults\n";
+        errors_ << "widgethost: " << file.string() << " is damaged (" << error.what() << "); ";
+        keepDamaged(file, *text);
+        errors_ << "starting from the defaults\n";
         return std::nullopt;
+    }
+}
+
+void PlacementStore::keepDamaged(const std::filesystem::path& file, std::string_view bytes) const {
+    const std::filesystem::path copy = file.string() + ".damaged";
+    try {
+        writeAtomically(copy, bytes);
+        errors_ << "it is kept as " << copy.string() << "; ";
+    } catch (const std::system_error& error) {
+        errors_ << "no copy of it could be kept (" << error.what() << "); ";
     }
 }
 

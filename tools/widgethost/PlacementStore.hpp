@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace widgethost {
@@ -13,7 +14,9 @@ namespace widgethost {
 // What the host keeps between runs, in a directory of the user's state: the placed widgets
 // ("placements") and the count of reload requests it last acted on ("reload-count"). Both files are
 // replaced atomically. A damaged or unreadable file is said on the error stream and read as absent,
-// never as a reason to stop.
+// never as a reason to stop. The host then starts from the defaults and saves them over it, so a
+// damaged file of placements is first copied whole beside it, to "placements.damaged", for the user
+// to mend.
 class PlacementStore {
 public:
     PlacementStore(std::filesystem::path directory, std::ostream& errors)
@@ -35,6 +38,8 @@ public:
 
 private:
     void save(const char* name, std::string_view bytes) const;
+    // Copies the damaged file's bytes beside it, saying where, or that it could not.
+    void keepDamaged(const std::filesystem::path& file, std::string_view bytes) const;
 
     std::filesystem::path directory_;
     std::ostream& errors_;

@@ -66,6 +66,7 @@ TEST_F(PlacementStoreTest, KeepsThePlacedWidgetsWithTheirJournalAndTheReloadCoun
 TEST_F(PlacementStoreTest, ADamagedFileIsSaidAndReadAsNothingStored) {
     const std::pair<const char*, const char*> cases[] = {
         {"no JSON", "{\"widgets\":["},
+        {"an empty file", ""},
         {"an unknown family", R"({"widgets":[{"kind":"DailyWidget","family":"systemHuge"}]})"},
         {"a kind of the wrong type", R"({"widgets":[{"kind":3,"family":"systemSmall"}]})"},
         {"an archive of an unknown class",
@@ -79,9 +80,16 @@ TEST_F(PlacementStoreTest, ADamagedFileIsSaidAndReadAsNothingStored) {
         EXPECT_FALSE(store_.placements());
         EXPECT_THAT(errors_.str(), HasSubstr("placements is damaged"));
         EXPECT_THAT(errors_.str(), HasSubstr("starting from the defaults"));
+        EXPECT_EQ(testsupport::ScratchDirectory::read(store_.directory() / "placements"), text);
+        EXPECT_EQ(testsupport::ScratchDirectory::read(store_.directory() / "placements.damaged"), text);
     }
-    scratch_.write("widgets/reload-count", "many\n");
-    EXPECT_EQ(store_.reloadCount(), 0u);
+    for (const char* damaged : {"many\n", ""}) {
+        SCOPED_TRACE(damaged);
+        errors_.str("");
+        scratch_.write("widgets/reload-count", damaged);
+        EXPECT_EQ(store_.reloadCount(), 0u);
+        EXPECT_THAT(errors_.str(), HasSubstr("reload-count is damaged"));
+    }
 }
 
 TEST_F(PlacementStoreTest, AFailedWriteKeepsThePreviousFileAndLeavesNoStrayFile) {

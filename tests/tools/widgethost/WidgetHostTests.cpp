@@ -228,6 +228,18 @@ TEST_F(WidgetHostTest, TheFirstRunPlacesTodayAndAJournalOnTheDefaultJournal) {
     EXPECT_EQ(unconfigured->placements().at(1).journalIdentifier(), std::nullopt);
 }
 
+TEST_F(WidgetHostTest, ADamagedFileOfPlacementsIsKeptBesideTheDefaultsThatReplaceIt) {
+    const std::string damaged = R"({"widgets":[{"kind":"JournalWidget","family":"systemSmal"}]})";
+    std::filesystem::create_directories(store_.directory());
+    scratch_.write("widgets/placements", damaged);
+    const auto host = makeHost();
+    host->start(0);
+    EXPECT_EQ(host->placements().size(), 2u) << "the defaults";
+    ASSERT_TRUE(store_.placements());
+    EXPECT_EQ(testsupport::ScratchDirectory::read(store_.directory() / "placements.damaged"), damaged);
+    EXPECT_THAT(errors_.str(), HasSubstr("kept as " + (store_.directory() / "placements.damaged").string()));
+}
+
 TEST_F(WidgetHostTest, ThePlaceholderShowsUntilTheTimelineComes) {
     std::promise<void> release;
     auto released = release.get_future().share();

@@ -30,11 +30,16 @@ std::string_view HTTPHeaderFields::withoutOptionalWhitespace(std::string_view va
 }
 
 std::optional<std::string> HTTPHeaderFields::value(std::string_view name) const {
-    const auto field = find(fields_, name);
-    if (field == fields_.end()) {
+    const std::string* value = existingValue(name);
+    if (value == nullptr) {
         return std::nullopt;
     }
-    return field->second;
+    return *value;
+}
+
+const std::string* HTTPHeaderFields::existingValue(std::string_view name) const {
+    const auto field = find(fields_, name);
+    return field == fields_.end() ? nullptr : &field->second;
 }
 
 void HTTPHeaderFields::set(std::string_view name, std::string_view value) {

@@ -19,6 +19,9 @@ public:
     [[nodiscard]] static std::string_view withoutOptionalWhitespace(std::string_view value);
 
     [[nodiscard]] std::optional<std::string> value(std::string_view name) const;
+    // The value where it is kept, for a look that copies nothing; null when there is no such field.
+    // Good until the fields change.
+    [[nodiscard]] const std::string* existingValue(std::string_view name) const;
     [[nodiscard]] const std::vector<Field>& fields() const noexcept { return fields_; }
     [[nodiscard]] bool empty() const noexcept { return fields_.empty(); }
 

@@ -3,6 +3,7 @@
 #include "tests/platform/runtime/foundation/TemporaryFolder.hpp"
 
 #include "platform/runtime/foundation/http/HTTPURLResponse.hpp"
+#include "platform/runtime/foundation/http/ReplyHeaderFields.hpp"
 #include "platform/runtime/foundation/http/URLSession.hpp"
 #include "platform/runtime/foundation/http/URLSessionTaskDelegate.hpp"
 #include "tests/support/ContentCoding.hpp"
@@ -182,6 +183,52 @@ TEST(URLSessionReplies, ResponseCarriesTheFinalURLAndItsFields) {
     EXPECT_EQ(response->expectedContentLength(), 5);
     // The redirect's own fields are not the reply's.
     EXPECT_FALSE(response->value("Location"));
+}
+
+// An older server may fold a long value onto lines that start with white space; each such line goes
+// on the value above it, and none passes for a field of its own.
+TEST(URLSessionReplies, AFoldedValueIsReadAsOneLine) {
+    RawReplyServer server(
+        "HTTP/1.1 200 OK\r\n"
+        "X-Folded: first\r\n  second: part \r\n\tthird\r\n"
+        "X-Late:\r\n \r\n late\r\n"
+        "X-Folded: again\r\n"
+        "Content-Type: text/plain;\r\n charset=utf-8\r\n"
+        "Content-Length: 2\r\n\r\nok");
+    const auto outcome = perform(requestTo(server.url("/")));
+    ASSERT_FALSE(outcome.error) << outcome.error->what();
+    const auto* response = httpResponse(outcome);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->value("x-folded"), "first second: part third, again");
+    EXPECT_EQ(response->value("X-Late"), "late");
+    EXPECT_EQ(response->value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(response->mimeType(), "text/plain");
+    std::vector<std::string> names;
+    for (const auto& field : response->allHeaderFields().fields()) {
+        names.push_back(field.first);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"X-Folded", "X-Late", "Content-Type", "Content-Length"}));
+}
+
+// Every header line looks its name up among the fields before it, on the thread of all transfers.
+TEST(URLSessionReplies, AReplyOfMoreHeaderFieldsThanAnyServerSendsIsRefused) {
+    const auto replyWith = [](std::size_t fields) {
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+        for (std::size_t i = 1; i < fields; ++i) {
+            reply += "X-Field-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n";
+        }
+        return reply + "\r\nok";
+    };
+    RawReplyServer most(replyWith(ReplyHeaderFields::maximumFields));
+    RawReplyServer tooMany(replyWith(ReplyHeaderFields::maximumFields + 1));
+
+    const auto read = perform(requestTo(most.url("/")));
+    ASSERT_FALSE(read.error) << read.error->what();
+    ASSERT_TRUE(httpResponse(read));
+    EXPECT_EQ(httpResponse(read)->allHeaderFields().fields().size(), ReplyHeaderFields::maximumFields);
+    const auto refused = perform(requestTo(tooMany.url("/")));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), URLError::Code::badServerResponse) << refused.error->what();
 }
 
 TEST(URLSessionRedirects, TheCookieGoesToTheSameHostOnly) {

@@ -13,13 +13,6 @@ bool isSecure(const URL& url) {
     return url.scheme() == "https";
 }
 
-std::string_view withoutLineEnd(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
 URLError::Code errorCodeFor(CURLcode result, long osError, long responseCode) {
     switch (result) {
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -100,29 +93,13 @@ bool ReplyBody::append(const char* bytes, std::size_t length) noexcept {
     return true;
 }
 
-bool ReplyHeaderFields::receive(std::string_view line) noexcept {
-    line = withoutLineEnd(line);
-    try {
-        if (line.starts_with("HTTP/")) {
-            fields_ = HTTPHeaderFields();
-        } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-            const auto value = HTTPHeaderFields::withoutOptionalWhitespace(line.substr(colon + 1));
-            fields_.append(line.substr(0, colon), value, ", ");
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-bool ReplyHeaderFields::endsFields(std::string_view line) noexcept {
-    return withoutLineEnd(line).empty();
-}
-
 URLError::Code transferErrorCode(CURL* handle, CURLcode result, const URL& url, const ReplyBody& body,
                                  const ReplyHeaderFields& headerFields) {
     if (body.exceededLimit()) {
         return URLError::Code::dataLengthExceedsMaximum;
+    }
+    if (headerFields.exceededLimit()) {
+        return URLError::Code::badServerResponse;
     }
     long osError = 0;
     long responseCode = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/runtime/foundation/http/HTTPHeaderFields.hpp"
 #include "platform/runtime/foundation/core/URL.hpp"
+#include "platform/runtime/foundation/http/ReplyHeaderFields.hpp"
 #include "platform/runtime/foundation/http/URLError.hpp"
 
 #include <curl/curl.h>
@@ -49,27 +49,11 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// The header fields of the latest reply, as curl's header callback hands
-// them over line by line. Every status line opens a new reply: a redirect's
-// or an interim reply's fields are not the final reply's.
-class ReplyHeaderFields {
-public:
-    // False when memory ran out: the header callback then ends the transfer.
-    [[nodiscard]] bool receive(std::string_view line) noexcept;
-    [[nodiscard]] const HTTPHeaderFields& fields() const noexcept { return fields_; }
-    [[nodiscard]] HTTPHeaderFields take() noexcept { return std::move(fields_); }
-
-    // Whether the line is the empty one that ends a reply's header fields.
-    [[nodiscard]] static bool endsFields(std::string_view line) noexcept;
-
-private:
-    HTTPHeaderFields fields_;
-};
-
 // What a transfer of a request for `url` that curl ended with `result`
 // amounts to, with the system error and the status the handle holds; a body
-// past its limit, and a redirect from https to plain HTTP (told by the
-// Location field of the reply that was being followed), are told apart.
+// past its limit, a reply of too many header fields, and a redirect from
+// https to plain HTTP (told by the Location field of the reply that was being
+// followed), are told apart.
 [[nodiscard]] URLError::Code transferErrorCode(CURL* handle, CURLcode result, const URL& url, const ReplyBody& body,
                                                const ReplyHeaderFields& headerFields);
 
