@@ -35,12 +35,14 @@ std::string introspection(const std::string& interface) {
            "</interface></node>";
 }
 
-// One call being answered: holds the application until its reply has gone.
+// One call being answered: holds the application until its reply has gone. It owns the invocation
+// the bus handed over, whose one reference the answer or the refusal gives up; a reference of its own
+// would keep the call's whole message for good.
 class Call {
 public:
     Call(GApplication* application, GDBusMethodInvocation* invocation, std::string interface)
         : application_(G_APPLICATION(g_object_ref(application))),
-          invocation_(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation))),
+          invocation_(invocation),
           interface_(std::move(interface)) {
         g_application_hold(application_);
     }

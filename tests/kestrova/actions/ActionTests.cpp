@@ -92,6 +92,17 @@ TEST_F(ServerActionsTest, CreateEntrySendsTheNotesAndTheFileAndReturnsTheEntryOf
     EXPECT_EQ(result.value->display.title, "Entry #345");
 }
 
+// Followed, the redirect would land as a GET without the entry, and its
+// answer would pass for the created entry.
+TEST_F(ServerActionsTest, CreateEntryFailsWithTheStatusOfARedirectThatWouldDropTheEntry) {
+    api().reply("GET", "/landing", {.status = 200, .body = R"({"id":345,"journal_id":99})"});
+    api().reply("POST", "/entries/create", Reply::redirect(302, api().url("/landing")));
+    const auto landed = requestsTo("/landing");
+    EXPECT_EQ(failureOf("Create Entry", createEntryValues("n")),
+              "Action could not be completed: " + std::string(KestrovaAPIError::serverError(302).what()));
+    EXPECT_EQ(requestsTo("/landing"), landed);
+}
+
 TEST_F(ServerActionsTest, CreateEntryLeftAsItIsSendsOneEmptyBlockPublicOnNoStreak) {
     perform("Create Entry", createEntryValues(""));
     const auto request = lastRequest();

@@ -1,5 +1,6 @@
 #include "kestrova/networking/EntryUpload.hpp"
 
+#include "platform/runtime/foundation/core/DevelopmentCertificateOverride.hpp"
 #include "platform/runtime/foundation/core/StreamError.hpp"
 #include "platform/runtime/foundation/core/SystemVersionOverride.hpp"
 #include "platform/runtime/foundation/http/URLError.hpp"
@@ -14,6 +15,7 @@
 #include "tests/support/ScopedEnvironment.hpp"
 #include "tests/support/ScopedFileSizeLimit.hpp"
 #include "tests/support/ScratchDirectory.hpp"
+#include "tests/support/TLSIdentity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,66 @@ TEST_P(CreateEntryTest, FailedTransfersPassTheirErrorOnAndLeaveNoFile) {
             }
         } catch (const foundation::URLError&) {
             EXPECT_FALSE(row.apiError);
+        }
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+}
+
+// The entry goes on only where a redirect promises to send its form
+// unchanged: any other would land as a GET without it, whose answer would
+// pass for the created entry.
+TEST_P(CreateEntryTest, ARedirectThatWouldDropTheFormFailsWithItsStatus) {
+    const testsupport::TLSIdentity identity({.alternativeNames = "IP:127.0.0.1"});
+    testsupport::LoopbackServer secure(identity);
+    const foundation::DevelopmentCertificateOverride trust(files_.write("secure.pem", identity.pem()).string(),
+                                                           {"127.0.0.1"});
+    for (auto* landing : {&api(), &secure}) {
+        landing->reply("POST", "/landing", {.status = 201, .body = entryJSON});
+        landing->reply("GET", "/landing", {.status = 200, .body = entryJSON});
+    }
+    const auto landings = [](const testsupport::LoopbackServer& server) {
+        std::vector<RecordedRequest> found;
+        for (auto& request : server.requests()) {
+            if (request.path == "/landing") {
+                found.push_back(std::move(request));
+            }
+        }
+        return found;
+    };
+    struct Row {
+        int status;
+        testsupport::LoopbackServer* to;
+        bool followed;
+    };
+    const Row rows[] = {
+        {301, &api(), false}, {302, &api(), false}, {303, &api(), false}, {303, &secure, false},
+        {307, &secure, true}, {308, &secure, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.status) + " to " + row.to->url("/landing"));
+        api().reply("POST", "/entries/create", Reply::redirect(row.status, row.to->url("/landing")));
+        const auto landedBefore = landings(*row.to).size();
+        const Networking::EntryUpload upload{.journalId = 12, .blocks = {Block::text("kept")}};
+        if (row.followed) {
+            EXPECT_EQ(createEntry(upload).id, 7);
+            const auto landed = landings(*row.to);
+            ASSERT_EQ(landed.size(), landedBefore + 1);
+            EXPECT_EQ(landed.back().method, "POST");
+            auto parts = fieldParts("12", "", "false", "false");
+            parts.push_back({"block0", "kept"});
+            EXPECT_EQ(landed.back().body, encodedForm(boundaryOf(landed.back()), parts));
+        } else if (const auto failure = failureOf(upload)) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const KestrovaAPIError& error) {
+                EXPECT_EQ(error.kind(), KestrovaAPIError::Case::serverError);
+                EXPECT_EQ(error.code(), row.status);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "failed with " << error.what();
+            }
+        }
+        if (!row.followed) {
+            EXPECT_EQ(landings(*row.to).size(), landedBefore) << "the redirect was followed";
         }
         EXPECT_EQ(leftovers(), std::vector<std::string>{});
     }

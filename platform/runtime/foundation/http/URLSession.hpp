@@ -24,7 +24,11 @@ class URLSessionTaskDelegate;
 // calls the completion handlers and the task delegates; many concurrent
 // requests therefore never mean many threads. Redirects are followed, but
 // from an https request only to https (else URLError
-// appTransportSecurityRequiresSecureConnection); TLS peers are verified
+// appTransportSecurityRequiresSecureConnection). An upload, from a file or a
+// form, follows only a 307 or 308, which send its body on unchanged: curl
+// would send it on to any other as a GET without the body, whose answer
+// would pass for the upload's, so the task completes with the redirect's own
+// reply instead, not followed, without its body. TLS peers are verified
 // against the system's certificate store, and neither a
 // cache nor a cookie store is kept: header fields go out as the request
 // holds them, with only Host, Accept and Accept-Encoding added and the
@@ -77,11 +81,6 @@ public:
     // be read completes the task, with nothing sent, as uploadTask() from a
     // file does; one that cannot be read to its end fails it with
     // cannotOpenFile.
-    //
-    // A redirect is followed only when it is a 307 or 308, which send the form
-    // on unchanged, and never from https to plain HTTP; curl would send the
-    // form of any other on as a GET without it, so the task completes with the
-    // redirect's own reply instead, not followed, without its body.
     [[nodiscard]] std::shared_ptr<URLSessionUploadTask> uploadTask(
         URLRequest request, MultipartFormBody form, std::uint64_t memoryThreshold,
         URLSessionTask::CompletionHandler completionHandler);

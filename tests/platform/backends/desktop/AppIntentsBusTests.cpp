@@ -10,7 +10,9 @@
 #include "platform/kits/ui/TextView.hpp"
 #include "tests/support/MainLoop.hpp"
 #include "tests/support/MappedWindows.hpp"
+#include "tests/support/ResidentMemory.hpp"
 #include "tests/support/SampleIntents.hpp"
+#include "tests/support/ScopedEnvironment.hpp"
 #include "tests/support/SessionProgram.hpp"
 
 #include <gio/gio.h>
@@ -18,9 +20,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -134,6 +139,72 @@ TEST_F(AppIntentsBusTest, EntityQueriesSummariesAndPredictionsComeBack) {
     EXPECT_EQ(client_.summary("Write Page", {{"text", std::string("Ran")}}), "Write Ran in [Notebook].");
     EXPECT_EQ(client_.predictions("Write Page", {{"text", std::string("Ran")}, {"notebook", notebook("3", "Music")}}),
               (std::vector<DisplayRepresentation>{{"Write Ran in Music", std::nullopt}}));
+}
+
+// Ends the application that serves the calls, if one does, and waits until it has.
+void endServedApplication() {
+    if (const auto served = testsupport::ownerOf(applicationId)) {
+        kill(*served, SIGTERM);
+        EXPECT_TRUE(testsupport::waitForEnd(*served, 30s));
+    }
+}
+
+// The application's resident size once it is at most `ceiling`, or the last one read when half its
+// idle bound passes first (it must not end meanwhile): the bus's thread lets a reply's message go a
+// moment after the caller has it.
+std::int64_t residentKilobytesSettledUnder(pid_t application, std::int64_t ceiling) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(desktop::DesktopApplication::serviceIdleBoundMilliseconds / 2);
+    for (;;) {
+        const auto resident = testsupport::residentKilobytes(application);
+        if (resident <= ceiling || std::chrono::steady_clock::now() > deadline) {
+            return resident;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// A call whose message outlives its answer keeps all of it: the title of every refused call here.
+TEST_F(AppIntentsBusTest, AnsweredCallsGiveBackTheirMemory) {
+    // An application of this test's own, whose address sanitizer (in that build) keeps nothing it
+    // frees in quarantine: what is resident is then what the application holds.
+    endServedApplication();
+    testsupport::ScopedEnvironment environment;
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    environment.set("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":quarantine_size_mb=0");
+    const auto refuse = [this](const std::string& title) {
+        EXPECT_THROW(client_.perform(title, {}), std::invalid_argument);
+    };
+    refuse("Nope");
+    const auto served = testsupport::ownerOf(applicationId);
+    ASSERT_TRUE(served);
+
+    constexpr std::int64_t mebibyte = 1024;
+    const struct {
+        int calls;
+        std::size_t titleLength;
+        // Kept for good, the rounds' messages would come to some 12 MiB and 400 MiB.
+        std::int64_t slackKilobytes;
+    } rounds[] = {
+        {2'000, 4096, 4 * mebibyte},
+        {8, std::size_t{50} << 20, 40 * mebibyte},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(std::to_string(round.calls) + " calls with a title of " + std::to_string(round.titleLength) + " bytes");
+        const std::string title(round.titleLength, 'x');
+        // The allocator's first rounds take what it keeps for reuse.
+        for (int call = 0; call < std::max(1, round.calls / 10); ++call) {
+            refuse(title);
+        }
+        const auto before = testsupport::residentKilobytes(*served);
+        for (int call = 0; call < round.calls; ++call) {
+            refuse(title);
+        }
+        const auto after = residentKilobytesSettledUnder(*served, before + round.slackKilobytes);
+        ASSERT_GT(after, 0) << "the application ended";
+        EXPECT_LE(after - before, round.slackKilobytes) << "from " << before << " KiB to " << after << " KiB";
+    }
+    endServedApplication();
 }
 
 TEST(AppIntentsClientTest, AnApplicationThatCannotBeStartedOrEndsBeforeItIsOnTheBusIsATransportError) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace foundation {
 namespace {
@@ -24,8 +25,8 @@ constexpr long fileBodyBufferSize = 512L * 1024;
 constexpr double longestTimeoutSeconds = 1e6;
 
 // Only a 307 or 308 promises that the request is sent on as it was: curl
-// would turn the POST of a 301, 302 or 303 into a GET without its form, and
-// that GET's answer would pass for the upload's.
+// would turn the POST of a 301, 302 or 303 into a GET without its body, from
+// a file or a form alike, and that GET's answer would pass for the upload's.
 bool resendsTheRequest(long status) {
     return status == 307 || status == 308;
 }
@@ -240,7 +241,7 @@ std::size_t URLSessionTransfer::receiveHeader(char* bytes, std::size_t size, std
         return 0;
     }
     // Judged once a reply's fields are all in, before curl follows it.
-    if (self.formBody_ && ReplyHeaderFields::endsFields(line) &&
+    if (self.uploads() && ReplyHeaderFields::endsFields(line) &&
         self.receivedHeaderFields_.fields().value("Location")) {
         long status = 0;
         curl_easy_getinfo(self.handle_.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -250,6 +251,10 @@ std::size_t URLSessionTransfer::receiveHeader(char* bytes, std::size_t size, std
         }
     }
     return length;
+}
+
+bool URLSessionTransfer::uploads() const noexcept {
+    return !std::holds_alternative<std::monostate>(task_->uploadBody());
 }
 
 std::size_t URLSessionTransfer::sendBody(char* buffer, std::size_t size, std::size_t count,

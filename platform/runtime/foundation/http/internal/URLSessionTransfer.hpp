@@ -58,6 +58,8 @@ private:
     void configureHeaderFields();
     void configureProgress();
     [[nodiscard]] std::shared_ptr<const URLResponse> response();
+    // Whether the task sends a body of its own, from a file or a form.
+    [[nodiscard]] bool uploads() const noexcept;
 
     static std::size_t receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer) noexcept;
     static std::size_t receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer) noexcept;
@@ -82,7 +84,7 @@ private:
     std::unique_ptr<curl_slist, ListDeleter> headerList_;
     // The body of a form upload; made on the handle, and gone before it.
     std::optional<URLSessionFormBody> formBody_;
-    // A form's redirect that is not followed: the task completes with its reply.
+    // An upload's redirect that is not followed: the task completes with its reply.
     bool refusedRedirect_ = false;
 
     ReplyBody receivedBody_{std::nullopt};
