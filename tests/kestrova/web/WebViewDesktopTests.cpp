@@ -235,6 +235,8 @@ TEST_F(WebViewDesktopTest, AnotherSitesFrameInTheServicePageCannotDriveTheApplic
     apitest::api().reply("GET", "/auth", Reply{.status = 200, .body = R"({"id":42,"username":"ann"})"});
     apitest::api().reply("GET", "/logout", Reply{.status = 200});
     sharedDefaults().set(std::string("t0k"), "token");
+    // The sounds would go to the machine's audio device; which messages play them is shown headless.
+    sharedDefaults().set(false, "soundFX");
     const auto authBefore = requestsTo("/auth");
     const auto signInPagesBefore = signInPagesOpened();
     server().reply("GET", "https://video.example/advert",
@@ -255,10 +257,13 @@ TEST_F(WebViewDesktopTest, AnotherSitesFrameInTheServicePageCannotDriveTheApplic
         EXPECT_EQ(requestsTo("/logout"), 0U);
         EXPECT_EQ(sharedDefaults().string("token"), "t0k");
         EXPECT_EQ(signInPagesOpened(), signInPagesBefore) << readFile(openedFile());
-        EXPECT_EQ(errors.text(),
-                  "kestrova: ignored the script message \"onPublishedEntry\" from an inner frame at "
-                  "https://video.example/advert: only the service's own page may send them; more from this page are "
-                  "ignored without a word\n");
+        // Said once, whatever else the engine prints there.
+        const std::string said = "kestrova: ignored the script message \"onPublishedEntry\" from an inner frame at "
+                                 "https://video.example/advert: only the service's own page may send them; more from "
+                                 "this page are ignored without a word\n";
+        const auto text = errors.text();
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_EQ(text.find("kestrova: ignored"), text.rfind("kestrova: ignored")) << text;
     }
 
     // The service's page itself: a published entry, a refresh and the sign-in each ask for the user,
@@ -274,6 +279,7 @@ TEST_F(WebViewDesktopTest, AnotherSitesFrameInTheServicePageCannotDriveTheApplic
     EXPECT_TRUE(MainLoop::iterateUntil([&] { return signInPagesOpened() == signInPagesBefore + 1; }))
         << readFile(openedFile());
     EXPECT_FALSE(sharedDefaults().string("token").has_value());
+    sharedDefaults().removeObject("soundFX");
 }
 
 // The web-process extension is looked for in each folder in turn; without it the program says so at
