@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/DesktopWebEngine.hpp"
 
 #include "platform/backends/desktop/ApplicationWebContext.hpp"
+#include "platform/backends/desktop/ScriptMessageChannel.hpp"
 #include "platform/runtime/foundation/core/DevelopmentCertificate.hpp"
 #include "platform/kits/webkit/DownloadDelegate.hpp"
 #include "platform/kits/webkit/WebView.hpp"
@@ -9,6 +10,7 @@
 #include <webkit2/webkit2.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -118,16 +120,15 @@ struct DownloadRecord {
 class DesktopWebPage final : public webkit::WebPage {
 public:
     DesktopWebPage(webkit::WebView& owner, const webkit::WebViewConfiguration& configuration) : owner_(owner) {
-        auto* manager = webkit_user_content_manager_new();
+        // The engine's own script-message handlers are not registered: they would reach every frame,
+        // and their signal does not say which one posted. The application's extension brings them.
+        std::vector<std::string> names;
         for (const auto& registration : configuration.userContentController->registrations()) {
-            const std::string signal = "script-message-received::" + registration.name;
-            g_signal_connect(manager, signal.c_str(), G_CALLBACK(&DesktopWebPage::onScriptMessage), this);
-            webkit_user_content_manager_register_script_message_handler(manager, registration.name.c_str());
+            names.push_back(registration.name);
         }
-        view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(
-            g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, "web-context",
-                         applicationWebContext(), nullptr)));
-        manager_ = manager;
+        offerScriptMessageNames(names);
+        view_ = WEBKIT_WEB_VIEW(
+            g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", applicationWebContext(), nullptr)));
         auto* settings = webkit_web_view_get_settings(view_);
         webkit_settings_set_enable_fullscreen(settings, configuration.preferences.elementFullscreenEnabled);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&DesktopWebPage::onDecidePolicy), this);
@@ -140,6 +141,7 @@ public:
         g_signal_connect(view_, "notify::title", G_CALLBACK(&DesktopWebPage::onNotifyTitle), this);
         g_signal_connect(view_, "script-dialog", G_CALLBACK(&DesktopWebPage::onScriptDialog), this);
         g_signal_connect(view_, "run-file-chooser", G_CALLBACK(&DesktopWebPage::onRunFileChooser), this);
+        g_signal_connect(view_, "user-message-received", G_CALLBACK(&DesktopWebPage::onUserMessage), this);
         downloadStarted_ = g_signal_connect(applicationWebContext(), "download-started",
                                             G_CALLBACK(&DesktopWebPage::onDownloadStarted), this);
     }
@@ -152,11 +154,9 @@ public:
             g_signal_handlers_disconnect_by_data(record->engine, record.get());
             g_clear_object(&record->engine);
         }
-        g_signal_handlers_disconnect_by_data(manager_, this);
         g_signal_handlers_disconnect_by_data(view_, this);
         // A view still in a window is destroyed with the window; the reference is ours either way.
         g_clear_object(&view_);
-        g_clear_object(&manager_);
     }
 
     DesktopWebPage(const DesktopWebPage&) = delete;
@@ -210,22 +210,25 @@ private:
         webkit_web_view_set_background_color(view_, &colour);
     }
 
-    static void onScriptMessage(WebKitUserContentManager* /*manager*/, WebKitJavascriptResult* result,
-                                DesktopWebPage* self) {
-        // The signal's detail is the handler's name; the engine gives it only through the detail, so
-        // each name was connected on its own and the name is found from the signal's invocation.
-        const auto* hint = g_signal_get_invocation_hint(self->manager_);
-        const std::string name = hint != nullptr && hint->detail != 0 ? g_quark_to_string(hint->detail) : "";
-        std::string body = "null";
-        if (auto* value = webkit_javascript_result_get_js_value(result)) {
-            g_autofree char* json = jsc_value_to_json(value, 0);
-            if (json != nullptr) {
-                body = json;
-            }
+    // A post of the page's script, from the extension, with the frame it came from.
+    static gboolean onUserMessage(WebKitWebView* /*view*/, WebKitUserMessage* message, DesktopWebPage* self) {
+        if (g_strcmp0(webkit_user_message_get_name(message), scriptmessages::postName) != 0) {
+            return FALSE;
         }
+        GVariant* parameters = webkit_user_message_get_parameters(message);
+        if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(scriptmessages::postType))) {
+            return TRUE;
+        }
+        const char* name = nullptr;
+        const char* body = nullptr;
+        gboolean isMainFrame = FALSE;
+        const char* uri = nullptr;
+        g_variant_get(parameters, "(&s&sb&s)", &name, &body, &isMainFrame, &uri);
         if (auto* handler = self->owner_.configuration().userContentController->handler(name)) {
-            handler->didReceiveScriptMessage({name, body});
+            handler->didReceiveScriptMessage(
+                {name, body, webkit::FrameInfo{isMainFrame != FALSE}, urlOf(uri), self->pageNumber_});
         }
+        return TRUE;
     }
 
     // The completion that settles one of the engine's decisions once the delegate has answered: use
@@ -301,6 +304,9 @@ private:
     }
 
     static void onLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, DesktopWebPage* self) {
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            ++self->pageNumber_;
+        }
         auto* delegate = self->owner_.navigationDelegate();
         if (delegate == nullptr) {
             return;
@@ -358,9 +364,11 @@ private:
         }
         const std::string message = webkit_script_dialog_get_message(dialog);
         if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
-            delegate->runJavaScriptConfirmPanel(self->owner_, message, webkit::FrameInfo{true}, [dialog](bool confirmed) {
-                webkit_script_dialog_confirm_set_confirmed(dialog, confirmed ? TRUE : FALSE);
-            });
+            delegate->runJavaScriptConfirmPanel(self->owner_, message, webkit::FrameInfo{true},
+                                                [dialog](bool confirmed) {
+                                                    webkit_script_dialog_confirm_set_confirmed(dialog,
+                                                                                               confirmed ? TRUE : FALSE);
+                                                });
             return TRUE;
         }
         const char* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
@@ -482,10 +490,11 @@ private:
 
     webkit::WebView& owner_;
     WebKitWebView* view_ = nullptr;
-    WebKitUserContentManager* manager_ = nullptr;
     gulong downloadStarted_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool failed_ = false;  // the load under way has failed
+    // Counts the documents the main frame has shown: the page a script message arrives during.
+    std::uint64_t pageNumber_ = 0;
     std::array<double, 4> background_{1.0, 1.0, 1.0, 1.0};
     bool drawsBackground_ = true;
     std::deque<PendingDownload> pending_;

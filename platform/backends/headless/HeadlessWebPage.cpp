@@ -186,6 +186,7 @@ void HeadlessWebPage::respond(std::optional<std::string> mimeType, bool canShowM
         provisional_.reset();
         if (policy == webkit::NavigationResponsePolicy::allow) {
             committed_ = pending.url;
+            ++pageNumber_;
             effects_.record("web committed: " + pending.url.absoluteString());
             showURL(pending.url);
             loading_ = false;
@@ -293,14 +294,16 @@ void HeadlessWebPage::requestNewWindow(const std::optional<foundation::URL>& url
     webkit::NavigationAction action;
     action.navigationType = webkit::NavigationType::other;
     action.isUserGesture = userGesture;
-    action.targetFrame = targetIsMainFrame ? std::optional<webkit::FrameInfo>(webkit::FrameInfo{true}) : std::nullopt;
+    action.targetFrame =
+        targetIsMainFrame ? std::optional<webkit::FrameInfo>(webkit::FrameInfo{true}) : std::nullopt;
     action.requestURL = url;
     if (auto* delegate = owner_.uiDelegate()) {
         delegate->createWebView(owner_, action);
     }
 }
 
-void HeadlessWebPage::postMessage(const std::string& name, const std::string& body) {
+void HeadlessWebPage::postMessage(const std::string& name, const std::string& body,
+                                  const std::optional<foundation::URL>& innerFrame) {
     auto* handler = owner_.configuration().userContentController->handler(name);
     if (handler == nullptr) {
         // The page finds no messageHandlers.NAME and its call throws inside the page.
@@ -308,7 +311,8 @@ void HeadlessWebPage::postMessage(const std::string& name, const std::string& bo
         return;
     }
     effects_.record("web message: " + name);
-    handler->didReceiveScriptMessage({name, body});
+    handler->didReceiveScriptMessage(
+        {name, body, webkit::FrameInfo{!innerFrame}, innerFrame ? innerFrame : committed_, pageNumber_});
 }
 
 std::optional<bool> HeadlessWebPage::confirm(const std::string& message) {

@@ -11,6 +11,7 @@
 #include "platform/kits/webkit/WebView.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,7 +86,10 @@ public:
     // A page's window.open(), from a click of the person's unless `userGesture` is false.
     void requestNewWindow(const std::optional<foundation::URL>& url, bool targetIsMainFrame = false,
                           bool userGesture = true);
-    void postMessage(const std::string& name, const std::string& body = "null");
+    // A script's post, from the main frame while it shows the committed page, or from an inner frame
+    // whose document is at `innerFrame`.
+    void postMessage(const std::string& name, const std::string& body = "null",
+                     const std::optional<foundation::URL>& innerFrame = std::nullopt);
     // The page's confirm(), prompt() and file input: the delegate's answer, or none while it has not
     // answered.
     std::optional<bool> confirm(const std::string& message);
@@ -123,6 +127,8 @@ private:
     // The address of the page shown, and the one the web view reports (the provisional one while a
     // navigation is under way).
     std::optional<foundation::URL> committed_;
+    // Counts the committed main-frame documents: the page a script message arrives during.
+    std::uint64_t pageNumber_ = 0;
     std::optional<foundation::URL> url_;
     std::optional<std::string> title_;
     bool loading_ = false;

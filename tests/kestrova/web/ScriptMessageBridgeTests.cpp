@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,12 +227,18 @@ TEST_F(ScriptMessageBridgeTest, LogoutStartsTheSignOutAndReturnsAtOnce) {
     EXPECT_EQ(sharedDefaults().string("token"), std::nullopt);
 }
 
+// A message as the window's own page posts it: from the main frame, showing the service's page.
+webkit::ScriptMessage fromServicePage(std::string name) {
+    return {std::move(name), "null", webkit::FrameInfo{true}, foundation::URL::fromString("https://kestrova.example/home"),
+            1};
+}
+
 TEST_F(ScriptMessageBridgeTest, UnknownNamesArePrintedAndNothingElseHappens) {
     sharedDefaults().set(std::string("t0k"), "token");
     ScriptMessageBridge bridge;
     for (const std::string name : {"onrefreshdata", "OnRefreshData", "onPlaySound", ""}) {
         const testsupport::CapturedOutput output;
-        bridge.didReceiveScriptMessage({name, "null"});
+        bridge.didReceiveScriptMessage(fromServicePage(name));
         MainLoop::iterateUntil([] { return false; }, std::chrono::milliseconds(50));
         EXPECT_EQ(output.text(), "Unkown JSMethod: " + name + "\n");
     }
@@ -238,11 +246,85 @@ TEST_F(ScriptMessageBridgeTest, UnknownNamesArePrintedAndNothingElseHappens) {
 
     // A known name is performed in a task of its own, after the handler has returned.
     const testsupport::CapturedOutput output;
-    bridge.didReceiveScriptMessage({"onRefreshData", "null"});
+    bridge.didReceiveScriptMessage(fromServicePage("onRefreshData"));
     EXPECT_EQ(authRequests(), 0u);
     runUntil([] { return AppState::shared().user.get().has_value(); });
     EXPECT_EQ(effects(), std::vector<std::string>{"server: GET /auth with token=t0k"});
     EXPECT_EQ(output.text(), "");
+}
+
+TEST(ScriptMessageBridgeSenderTest, OnlyTheMainFrameShowingTheServicesOwnPageMayDriveTheApplication) {
+    struct Case {
+        bool mainFrame;
+        std::optional<std::string> url;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {true, "https://kestrova.example/home", true},
+        {true, "https://beta.kestrova.example/journal/x", true},
+        {true, "https://api.kestrova.example/", true},
+        {false, "https://kestrova.example/home", false},
+        {false, "https://video.example/embed", false},
+        {false, std::nullopt, false},
+        {true, "https://video.example/", false},
+        {true, "https://kestrova.example.video.example/", false},
+        {true, "http://kestrova.example/home", false},
+        {true, "https://kestrova.example:8443/home", false},
+        {true, "https://someone@kestrova.example/home", false},
+        {true, "about:blank", false},
+        {true, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const webkit::ScriptMessage message{"onRefreshData", "null", webkit::FrameInfo{c.mainFrame},
+                                            c.url ? foundation::URL::fromString(*c.url) : std::nullopt, 1};
+        EXPECT_EQ(ScriptMessageBridge::acceptsSender(message), c.accepted)
+            << (c.mainFrame ? "main frame " : "inner frame ") << c.url.value_or("without address");
+    }
+}
+
+TEST_F(ScriptMessageBridgeTest, AnotherFramesMessagesDoNothingAndEachPageSaysSoOnce) {
+    sharedDefaults().set(std::string("t0k"), "token");
+    api().reply("GET", "/logout", {.status = 200});
+    const auto soundsPlayed = [] {
+        std::size_t played = 0;
+        for (const char* file : {"publish.mp3", "water1.mp3", "water2.mp3", "message_sent.mp3", "message_received.mp3"}) {
+            played += headlessBackend().audioOutput().counts(file).playRequests;
+        }
+        return played;
+    };
+    const auto soundsBefore = soundsPlayed();
+    ScriptMessageBridge bridge;
+    const auto advert = foundation::URL::fromString("https://video.example/embed");
+    const testsupport::CapturedOutput errors(2);
+    const testsupport::CapturedOutput output;
+    // A flood from an advert's frame, then the same from a service page in an inner frame.
+    for (std::uint64_t page = 1; page <= 2; ++page) {
+        const auto frameURL = page == 1 ? advert : foundation::URL::fromString("https://kestrova.example/home");
+        for (int round = 0; round < 40; ++round) {
+            for (const auto method : JSMethod::allCases()) {
+                bridge.didReceiveScriptMessage(
+                    {std::string(method.rawValue()), "null", webkit::FrameInfo{false}, frameURL, page});
+            }
+        }
+    }
+    // A page that went elsewhere in the main frame, with a name the bridge does not know.
+    bridge.didReceiveScriptMessage({"onLogoutNow", "null", webkit::FrameInfo{true}, advert, 3});
+    MainLoop::iterateUntil([] { return false; }, std::chrono::milliseconds(200));
+
+    EXPECT_EQ(sharedDefaults().string("token"), "t0k");
+    EXPECT_EQ(effects(), std::vector<std::string>{});
+    EXPECT_EQ(soundsPlayed(), soundsBefore);
+    EXPECT_EQ(output.text(), "");
+    EXPECT_EQ(errors.text(),
+              "kestrova: ignored the script message \"onPublishedEntry\" from an inner frame at "
+              "https://video.example/embed: only the service's own page may send them; more from this page are "
+              "ignored without a word\n"
+              "kestrova: ignored the script message \"onPublishedEntry\" from an inner frame at "
+              "https://kestrova.example/home: only the service's own page may send them; more from this page are "
+              "ignored without a word\n"
+              "kestrova: ignored the script message \"onLogoutNow\" from the main frame at "
+              "https://video.example/embed: only the service's own page may send them; more from this page are "
+              "ignored without a word\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/ApplicationWebContext.hpp"
 #include "platform/backends/desktop/DesktopBackend.hpp"
 #include "platform/backends/desktop/DesktopWebEngine.hpp"
+#include "platform/backends/desktop/ScriptMessageChannel.hpp"
 #include "platform/runtime/foundation/core/FileManager.hpp"
 #include "platform/kits/usernotifications/UserNotificationCenter.hpp"
 #include "platform/kits/webkit/WebView.hpp"
@@ -23,6 +24,9 @@
 #include "kestrova/web/JSMethod.hpp"
 #include "kestrova/web/WebWrapper.hpp"
 #include "kestrova/web/WebWrapperViewCoordinator.hpp"
+#include "kestrova/model/SharedDefaults.hpp"
+#include "tests/kestrova/networking/APIServer.hpp"
+#include "tests/support/CapturedOutput.hpp"
 #include "tests/kestrova/web/WindowState.hpp"
 #include "tests/platform/backends/desktop/FakeNotificationServer.hpp"
 #include "tests/support/GtkPixels.hpp"
@@ -166,8 +170,12 @@ TEST_F(WebViewDesktopTest, ThePageReachesTheBridgeUnderEveryNameWithTheCallItAlr
     }
     script += "</script>";
     server().reply("GET", page("/bridge"), html("<p>bridge</p>" + script));
+    // Another site's frame finds the same call, and its message comes with the frame it came from.
+    server().reply("GET", "https://video.example/bridge",
+                   html("<script>window.webkit.messageHandlers.onRefreshData.postMessage(undefined);</script>"));
+    server().reply("GET", page("/bridge-framed"), html("<iframe src='https://video.example/bridge'></iframe>"));
 
-    // The engine delivers every name, in order, with its body.
+    // The engine delivers every name, in order, with its body and the frame that posted it.
     auto recorder = std::make_shared<RecordingHandler>();
     webkit::WebViewConfiguration configuration;
     for (const auto& name : names) {
@@ -177,9 +185,21 @@ TEST_F(WebViewDesktopTest, ThePageReachesTheBridgeUnderEveryNameWithTheCallItAlr
     plain.load(foundation::URLRequest(*foundation::URL::fromString(page("/bridge"))));
     ASSERT_TRUE(MainLoop::iterateUntil([&] { return recorder->messages.size() == names.size(); }));
     for (std::size_t index = 0; index < names.size(); ++index) {
-        EXPECT_EQ(recorder->messages[index].name, names[index]);
-        EXPECT_EQ(recorder->messages[index].body, "{\"n\":" + std::to_string(index + 1) + "}");
+        const auto& message = recorder->messages[index];
+        EXPECT_EQ(message.name, names[index]);
+        EXPECT_EQ(message.body, "{\"n\":" + std::to_string(index + 1) + "}");
+        EXPECT_TRUE(message.frameInfo.isMainFrame);
+        EXPECT_EQ(message.frameURL, foundation::URL::fromString(page("/bridge")));
+        EXPECT_EQ(message.pageNumber, recorder->messages.front().pageNumber);
     }
+    plain.load(foundation::URLRequest(*foundation::URL::fromString(page("/bridge-framed"))));
+    ASSERT_TRUE(MainLoop::iterateUntil([&] { return recorder->messages.size() == names.size() + 1; }));
+    const auto& framed = recorder->messages.back();
+    EXPECT_EQ(framed.name, "onRefreshData");
+    EXPECT_EQ(framed.body, "null");
+    EXPECT_FALSE(framed.frameInfo.isMainFrame);
+    EXPECT_EQ(framed.frameURL, foundation::URL::fromString("https://video.example/bridge"));
+    EXPECT_GT(framed.pageNumber, recorder->messages.front().pageNumber);
 
     // The window's own web view hands them to the bridge: signing out ends with the login page
     // opened in the application.
@@ -188,6 +208,97 @@ TEST_F(WebViewDesktopTest, ThePageReachesTheBridgeUnderEveryNameWithTheCallItAlr
     open("/signout");
     EXPECT_TRUE(MainLoop::iterateUntil([] { return wasOpened("kestrova:///open?url=https://kestrova.example/login"); }))
         << readFile(openedFile());
+}
+
+// The script that posts each of the page's messages but `except`, in their order.
+std::string postingEveryMessage(const std::string& except = "") {
+    std::string script;
+    for (const auto method : JSMethod::allCases()) {
+        if (method.rawValue() != except) {
+            script += "window.webkit.messageHandlers." + std::string(method.rawValue()) + ".postMessage(null);";
+        }
+    }
+    return script;
+}
+
+std::size_t signInPagesOpened() {
+    const auto lines = opened();
+    return static_cast<std::size_t>(
+        std::count(lines.begin(), lines.end(), "kestrova:///open?url=https://kestrova.example/login"));
+}
+
+// An advert inside the service's page posts every message the page may post. None reaches the
+// application: the token stays, nothing goes to the service, no sign-in page shows; the refusal is
+// said once for the page. The service's own page posting the same is heard.
+TEST_F(WebViewDesktopTest, AnotherSitesFrameInTheServicePageCannotDriveTheApplicationWhileThePageItselfCan) {
+    using apitest::requestsTo;
+    apitest::api().reply("GET", "/auth", Reply{.status = 200, .body = R"({"id":42,"username":"ann"})"});
+    apitest::api().reply("GET", "/logout", Reply{.status = 200});
+    sharedDefaults().set(std::string("t0k"), "token");
+    // The sounds would go to the machine's audio device; which messages play them is shown headless.
+    sharedDefaults().set(false, "soundFX");
+    const auto authBefore = requestsTo("/auth");
+    const auto signInPagesBefore = signInPagesOpened();
+    server().reply("GET", "https://video.example/advert",
+                   html("<script>" + postingEveryMessage() + "parent.postMessage('posted', '*');</script>"));
+    // Once the advert has posted, the page refreshes the user itself: its request to the service
+    // comes after whatever the advert's messages would have started.
+    server().reply("GET", page("/with-advert"),
+                   html("<script>window.addEventListener('message', event => {"
+                        "  if (event.data === 'posted') window.webkit.messageHandlers.onRefreshData.postMessage(null);"
+                        "});</script><iframe src='https://video.example/advert'></iframe>",
+                        {{"Set-Cookie", "token=fresh; Path=/"}}));
+    {
+        const testsupport::CapturedOutput errors(2);
+        open("/with-advert");
+        ASSERT_TRUE(MainLoop::iterateUntil([&] { return requestsTo("/auth") > authBefore; }));
+        MainLoop::iterateUntil([] { return false; }, std::chrono::milliseconds(500));
+        EXPECT_EQ(requestsTo("/auth"), authBefore + 1);
+        EXPECT_EQ(requestsTo("/logout"), 0U);
+        EXPECT_EQ(sharedDefaults().string("token"), "t0k");
+        EXPECT_EQ(signInPagesOpened(), signInPagesBefore) << readFile(openedFile());
+        // Said once, whatever else the engine prints there.
+        const std::string said = "kestrova: ignored the script message \"onPublishedEntry\" from an inner frame at "
+                                 "https://video.example/advert: only the service's own page may send them; more from "
+                                 "this page are ignored without a word\n";
+        const auto text = errors.text();
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_EQ(text.find("kestrova: ignored"), text.rfind("kestrova: ignored")) << text;
+    }
+
+    // The service's page itself: a published entry, a refresh and the sign-in each ask for the user,
+    // the sign-in with the page's token; then it signs out.
+    server().reply("GET", page("/signed-in"), html("<script>" + postingEveryMessage("onLogout") + "</script>"));
+    coordinator->webView->load(foundation::URLRequest(*foundation::URL::fromString(page("/signed-in"))));
+    EXPECT_TRUE(MainLoop::iterateUntil([&] { return requestsTo("/auth") == authBefore + 4; })) << requestsTo("/auth");
+    EXPECT_TRUE(MainLoop::iterateUntil([] { return sharedDefaults().string("token") == "fresh"; }));
+    server().reply("GET", page("/signing-out"),
+                   html("<script>window.webkit.messageHandlers.onLogout.postMessage(null);</script>"));
+    coordinator->webView->load(foundation::URLRequest(*foundation::URL::fromString(page("/signing-out"))));
+    EXPECT_TRUE(MainLoop::iterateUntil([] { return requestsTo("/logout") == 1; }));
+    EXPECT_TRUE(MainLoop::iterateUntil([&] { return signInPagesOpened() == signInPagesBefore + 1; }))
+        << readFile(openedFile());
+    EXPECT_FALSE(sharedDefaults().string("token").has_value());
+    sharedDefaults().removeObject("soundFX");
+}
+
+// The web-process extension is looked for in each folder in turn; without it the program says so at
+// once, rather than run with pages whose messages reach nothing.
+TEST(ScriptMessageExtensionTest, TheFirstFolderThatHasTheExtensionIsUsedAndNoneIsSaidOnStandardError) {
+    const fs::path without = home() / "extensions" / "without";
+    const fs::path with = home() / "extensions" / "with";
+    fs::create_directories(without);
+    fs::create_directories(with);
+    std::ofstream(with / desktop::scriptmessages::moduleFileName) << "module";
+    {
+        const testsupport::CapturedOutput errors(2);
+        EXPECT_EQ(desktop::scriptMessageExtensionFolder({"", without, with, home()}), with);
+        EXPECT_EQ(errors.text(), "");
+    }
+    const testsupport::CapturedOutput errors(2);
+    EXPECT_EQ(desktop::scriptMessageExtensionFolder({without, home() / "missing"}), std::nullopt);
+    EXPECT_EQ(errors.text(), "kestrova: the pages cannot post script messages: libkestrova-script-messages.so is "
+                             "in none of the folders " + without.string() + ", " + (home() / "missing").string() + "\n");
 }
 
 // Clicks the page where the test put its links, with input events as the display would send them.

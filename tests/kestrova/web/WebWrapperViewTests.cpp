@@ -466,14 +466,26 @@ TEST_F(WebWrapperViewTest, ThePagesQuestionsAreAnsweredByAlertsAndPanels) {
               std::optional<std::optional<std::vector<foundation::URL>>>(std::optional<std::vector<foundation::URL>>()));
 }
 
-TEST_F(WebWrapperViewTest, ScriptMessagesGoByNameToTheBridge) {
+TEST_F(WebWrapperViewTest, ScriptMessagesGoByNameToTheBridgeWhichHearsOnlyTheServicePageInTheMainFrame) {
+    finishFirstLoad();
+    const auto played = [] { return backend().audioOutput().counts("message_sent.mp3").playRequests; };
+    const auto before = played();
     testsupport::CapturedOutput output;
+    const testsupport::CapturedOutput errors(2);
     page().postMessage("onPlayMessageSentSound", R"({"any":"body"})");
     page().postMessage("onlogin");
+    // An advert's frame inside the page finds the same handlers, and is not heard.
+    page().postMessage("onPlayMessageSentSound", "null", url("https://video.example/embed"));
     EXPECT_EQ(effects("web message"), (std::vector<std::string>{"web message: onPlayMessageSentSound",
-                                                                "web message unregistered: onlogin"}));
+                                                                "web message unregistered: onlogin",
+                                                                "web message: onPlayMessageSentSound"}));
+    drain();
+    EXPECT_EQ(played() - before, 1u);
+    EXPECT_NE(errors.text().find("from an inner frame at https://video.example/embed"), std::string::npos)
+        << errors.text();
     // A name the bridge does not know is printed and goes no further.
-    ScriptMessageBridge().didReceiveScriptMessage({"onLogIn", "null"});
+    ScriptMessageBridge().didReceiveScriptMessage(
+        {"onLogIn", "null", webkit::FrameInfo{true}, url("https://kestrova.example/home"), 1});
     drain();
     EXPECT_EQ(output.text(), "Unkown JSMethod: onLogIn\n");
 }
