@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -224,6 +225,9 @@ private:
         gboolean isMainFrame = FALSE;
         const char* uri = nullptr;
         g_variant_get(parameters, "(&s&sb&s)", &name, &body, &isMainFrame, &uri);
+        if (std::strlen(body) > scriptmessages::longestBody) {
+            body = "null";  // the extension sends none longer: the web process is not ours to trust
+        }
         if (auto* handler = self->owner_.configuration().userContentController->handler(name)) {
             handler->didReceiveScriptMessage(
                 {name, body, webkit::FrameInfo{isMainFrame != FALSE}, urlOf(uri), self->pageNumber_});

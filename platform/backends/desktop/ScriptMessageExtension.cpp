@@ -7,6 +7,7 @@
 
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,12 @@ void post(JSCValue* body, gpointer data) {
     if (page == nullptr) {
         return;
     }
-    // A body that JSON cannot write (undefined, a function) goes as null.
+    // A body that JSON cannot write (undefined, a function), or too long to carry, goes as null.
     g_autofree char* json = body != nullptr ? jsc_value_to_json(body, 0) : nullptr;
+    const bool carried = json != nullptr && std::strlen(json) <= channel::longestBody;
     const char* uri = webkit_frame_get_uri(poster->frame);
     GVariant* parameters =
-        g_variant_new(channel::postType, poster->name.c_str(), json != nullptr ? json : "null",
+        g_variant_new(channel::postType, poster->name.c_str(), carried ? json : "null",
                       webkit_frame_is_main_frame(poster->frame), uri != nullptr ? uri : "");
     webkit_web_page_send_message_to_view(page, webkit_user_message_new(channel::postName, parameters), nullptr,
                                          nullptr, nullptr);
