@@ -52,10 +52,14 @@ WebKitWebContext* applicationWebContext() {
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
         std::error_code error;
         const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        // Where the install puts it relative to the program's own folder, then the build tree's.
+        // Where the install puts it relative to the program's own folder, then the build tree's, for
+        // the build tree's own programs alone: an installed one never loads a module from wherever a
+        // build happens to lie.
+        const auto fromBuildTree = program.lexically_relative(KESTROVA_BUILD_TREE);
+        const bool inBuildTree = !error && !fromBuildTree.empty() && *fromBuildTree.begin() != "..";
         const auto folder = scriptMessageExtensionFolder({
             error ? std::filesystem::path() : program.parent_path() / KESTROVA_SCRIPT_MESSAGES_FROM_PROGRAM,
-            KESTROVA_SCRIPT_MESSAGES_BUILD_TREE,
+            inBuildTree ? std::filesystem::path(KESTROVA_SCRIPT_MESSAGES_BUILD_TREE) : std::filesystem::path(),
         });
         if (folder) {
             webkit_web_context_set_web_extensions_directory(made, folder->c_str());
@@ -69,7 +73,7 @@ std::optional<std::filesystem::path> scriptMessageExtensionFolder(const std::vec
     std::string searched;
     for (const auto& folder : folders) {
         if (folder.empty()) {
-            continue;  // the program's own place, when it cannot be read
+            continue;  // a place that does not apply to this program
         }
         std::error_code error;
         if (std::filesystem::is_regular_file(folder / scriptmessages::moduleFileName, error)) {
