@@ -79,10 +79,20 @@ struct StoredPlacements {
     }
 };
 
-std::optional<std::string> contents(const std::filesystem::path& file, std::ostream& errors) {
+// A file of the store longer than any it writes: it is not read into memory, and is damaged.
+class OversizedFile : public std::runtime_error {
+public:
+    explicit OversizedFile(std::uintmax_t longest)
+        : std::runtime_error("longer than the " + std::to_string(longest) + " bytes such a file may have") {}
+};
+
+std::optional<std::string> contents(const std::filesystem::path& file, std::uintmax_t longest, std::ostream& errors) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         return std::nullopt;
+    }
+    if (const auto size = std::filesystem::file_size(file, error); !error && size > longest) {
+        throw OversizedFile(longest);
     }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -97,6 +107,10 @@ std::optional<std::string> contents(const std::filesystem::path& file, std::ostr
     }
     return text.str();
 }
+
+// Far above the host's own files: a thousand placed widgets take about 200 KB, a count 21 bytes.
+constexpr std::uintmax_t longestPlacements = 4 << 20;
+constexpr std::uintmax_t longestReloadCount = 64;
 
 }  // namespace
 
@@ -113,11 +127,11 @@ std::filesystem::path PlacementStore::defaultDirectory() {
 
 std::optional<std::vector<Placement>> PlacementStore::placements() const {
     const auto file = directory_ / "placements";
-    const auto text = contents(file, errors_);
-    if (!text) {
-        return std::nullopt;
-    }
     try {
+        const auto text = contents(file, longestPlacements, errors_);
+        if (!text) {
+            return std::nullopt;
+        }
         std::vector<Placement> placements;
         for (auto& stored : foundation::JSONDecoder().decode<StoredPlacements>(*text).widgets) {
             placements.push_back(std::move(stored.placement));
@@ -125,19 +139,22 @@ std::optional<std::vector<Placement>> PlacementStore::placements() const {
         return placements;
     } catch (const std::exception& error) {
         errors_ << "widgethost: " << file.string() << " is damaged (" << error.what() << "); ";
-        keepDamaged(file, *text);
+        keepDamaged(file);
         errors_ << "starting from the defaults\n";
         return std::nullopt;
     }
 }
 
-void PlacementStore::keepDamaged(const std::filesystem::path& file, std::string_view bytes) const {
+void PlacementStore::keepDamaged(const std::filesystem::path& file) const {
     const std::filesystem::path copy = file.string() + ".damaged";
-    try {
-        writeAtomically(copy, bytes);
+    // Copied by the file system, not through memory: the file may be of any length.
+    std::error_code error;
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        errors_ << "no copy of it could be kept (" << error.message() << "); ";
+        std::filesystem::remove(copy, error);  // a part written before a full disk is no copy
+    } else {
         errors_ << "it is kept as " << copy.string() << "; ";
-    } catch (const std::system_error& error) {
-        errors_ << "no copy of it could be kept (" << error.what() << "); ";
     }
 }
 
@@ -150,13 +167,22 @@ void PlacementStore::savePlacements(const std::vector<Placement>& placements) co
 }
 
 std::uint64_t PlacementStore::reloadCount() const {
-    const auto text = contents(directory_ / "reload-count", errors_);
+    const auto file = directory_ / "reload-count";
+    const auto damaged = [&] {
+        errors_ << "widgethost: " << file.string() << " is damaged; reading it as 0\n";
+        return std::uint64_t{0};
+    };
+    std::optional<std::string> text;
+    try {
+        text = contents(file, longestReloadCount, errors_);
+    } catch (const OversizedFile&) {
+        return damaged();
+    }
     std::uint64_t count = 0;
     if (text) {
         const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
         if (error != std::errc() || (end != text->data() + text->size() && *end != '\n')) {
-            errors_ << "widgethost: " << (directory_ / "reload-count").string() << " is damaged; reading it as 0\n";
-            return 0;
+            return damaged();
         }
     }
     return count;

@@ -13,7 +13,7 @@ namespace widgethost {
 
 // What the host keeps between runs, in a directory of the user's state: the placed widgets
 // ("placements") and the count of reload requests it last acted on ("reload-count"). Both files are
-// replaced atomically. A damaged or unreadable file is said on the error stream and read as absent,
+// replaced atomically. A damaged, unreadable or oversized file is said on the error stream and read as absent,
 // never as a reason to stop. The host then starts from the defaults and saves them over it, so a
 // damaged file of placements is first copied whole beside it, to "placements.damaged", for the user
 // to mend.
@@ -38,8 +38,8 @@ public:
 
 private:
     void save(const char* name, std::string_view bytes) const;
-    // Copies the damaged file's bytes beside it, saying where, or that it could not.
-    void keepDamaged(const std::filesystem::path& file, std::string_view bytes) const;
+    // Copies the damaged file beside it, saying where, or that it could not.
+    void keepDamaged(const std::filesystem::path& file) const;
 
     std::filesystem::path directory_;
     std::ostream& errors_;

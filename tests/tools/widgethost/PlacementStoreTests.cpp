@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -64,13 +65,15 @@ TEST_F(PlacementStoreTest, KeepsThePlacedWidgetsWithTheirJournalAndTheReloadCoun
 }
 
 TEST_F(PlacementStoreTest, ADamagedFileIsSaidAndReadAsNothingStored) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, std::string> cases[] = {
         {"no JSON", "{\"widgets\":["},
         {"an empty file", ""},
         {"an unknown family", R"({"widgets":[{"kind":"DailyWidget","family":"systemHuge"}]})"},
         {"a kind of the wrong type", R"({"widgets":[{"kind":3,"family":"systemSmall"}]})"},
         {"an archive of an unknown class",
          R"({"widgets":[{"kind":"JournalWidget","family":"systemSmall","configuration":{"$class":"Bomb"}}]})"},
+        // Never read into memory, and kept all the same.
+        {"a file longer than any the host writes", R"({"widgets":[)" + std::string(5 << 20, ' ') + "]}"},
     };
     std::filesystem::create_directories(store_.directory());
     for (const auto& [label, text] : cases) {
@@ -83,7 +86,7 @@ TEST_F(PlacementStoreTest, ADamagedFileIsSaidAndReadAsNothingStored) {
         EXPECT_EQ(testsupport::ScratchDirectory::read(store_.directory() / "placements"), text);
         EXPECT_EQ(testsupport::ScratchDirectory::read(store_.directory() / "placements.damaged"), text);
     }
-    for (const char* damaged : {"many\n", ""}) {
+    for (const std::string& damaged : {std::string("many\n"), std::string(), "7" + std::string(200, '\n')}) {
         SCOPED_TRACE(damaged);
         errors_.str("");
         scratch_.write("widgets/reload-count", damaged);
