@@ -21,12 +21,16 @@ foundation::UserDefaults& sharedDefaults() {
     try {
         return openSharedDefaults();
     } catch (const foundation::UserDefaultsError& error) {
-        std::fprintf(stderr, "kestrova: cannot open the shared defaults: %s\n", error.what());
-        std::fflush(stderr);
+        reportUnopenedSharedDefaults(error);
         // Exit without running destructors: other threads may be using
         // what they would tear down.
         std::_Exit(EXIT_FAILURE);
     }
+}
+
+void reportUnopenedSharedDefaults(const foundation::UserDefaultsError& error) {
+    std::fprintf(stderr, "kestrova: cannot open the shared defaults: %s\n", error.what());
+    std::fflush(stderr);
 }
 
 }  // namespace kestrova

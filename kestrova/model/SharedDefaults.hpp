@@ -2,6 +2,7 @@
 
 namespace foundation {
 class UserDefaults;
+class UserDefaultsError;
 }
 
 namespace kestrova {
@@ -17,5 +18,8 @@ foundation::UserDefaults& sharedDefaults();
 // that it cannot work): throws UserDefaultsError, naming the file and the
 // cause, when the suite cannot be opened, and tries again at the next call.
 foundation::UserDefaults& openSharedDefaults();
+
+// Says on standard error, in the one line every process uses, why the suite cannot be opened.
+void reportUnopenedSharedDefaults(const foundation::UserDefaultsError& error);
 
 }  // namespace kestrova

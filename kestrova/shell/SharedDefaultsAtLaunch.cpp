@@ -5,7 +5,6 @@
 #include "platform/runtime/foundation/defaults/UserDefaultsError.hpp"
 
 #include <cctype>
-#include <iostream>
 #include <string>
 
 namespace kestrova {
@@ -15,7 +14,7 @@ bool openSharedDefaultsAtLaunch(bool alertsUser) {
         static_cast<void>(openSharedDefaults());
         return true;
     } catch (const foundation::UserDefaultsError& error) {
-        std::cerr << "kestrova: cannot open the shared defaults: " << error.what() << '\n';
+        reportUnopenedSharedDefaults(error);
         if (alertsUser) {
             // The error names the file and the cause: "cannot open the defaults database "…": …".
             std::string reason = error.what();

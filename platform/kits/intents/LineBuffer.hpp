@@ -28,7 +28,6 @@ public:
     // empties the buffer.
     [[nodiscard]] std::string takeRest();
 
-    [[nodiscard]] std::size_t longest() const noexcept { return longest_; }
     // The cap as people read it, e.g. "64 MiB".
     [[nodiscard]] std::string longestText() const;
 

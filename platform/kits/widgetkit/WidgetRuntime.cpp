@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace widgetkit {
