@@ -23,6 +23,10 @@ public:
         trickle,
     };
 
+    // Room for what the channel's socket buffers hold besides the host's one read: a host that keeps
+    // its cap leaves at most the cap and this much written.
+    static constexpr std::size_t channelBuffers = std::size_t{4} << 20;
+
     FloodingExtension(Flood flood, std::size_t bytes);
 
     [[nodiscard]] std::vector<std::string> command() const;

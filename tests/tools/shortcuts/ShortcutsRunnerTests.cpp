@@ -236,8 +236,6 @@ TEST_F(ShortcutsRunnerTest, GivesUpOnAnExtensionThatDoesNotAnswerAndStopsIt) {
 TEST_F(ShortcutsRunnerTest, GivesUpOnAnExtensionThatFloodsItsChannel) {
     using Flood = testsupport::FloodingExtension::Flood;
     constexpr std::size_t cap = std::size_t{64} << 20;
-    // Room for what the channel's socket buffers hold besides the runner's one read.
-    constexpr std::size_t buffered = std::size_t{4} << 20;
     const std::string overlong =
         "shortcuts: the extension wrote a line longer than the 64 MiB a message may have while answering "
         "resolveQuietModeForSetQuietMode:withCompletion: and was stopped\n";
@@ -263,7 +261,7 @@ TEST_F(ShortcutsRunnerTest, GivesUpOnAnExtensionThatFloodsItsChannel) {
                                     extension.script().string(), "--timeout", c.timeout});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.errors, c.errors);
-        EXPECT_LE(extension.written(), cap + buffered);
+        EXPECT_LE(extension.written(), cap + testsupport::FloodingExtension::channelBuffers);
     }
     EXPECT_TRUE(server_.requests().empty());
 }

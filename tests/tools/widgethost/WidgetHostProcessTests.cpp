@@ -45,8 +45,6 @@ TEST(WidgetHostProcessTest, AnExtensionThatCannotBeStartedFailsWithTheReasonAndW
 TEST(WidgetHostProcessTest, AnExtensionThatFloodsItsChannelFailsNamingTheCap) {
     using Flood = testsupport::FloodingExtension::Flood;
     constexpr std::size_t cap = std::size_t{32} << 20;
-    // Room for what the channel's socket buffers hold besides the host's one read.
-    constexpr std::size_t buffered = std::size_t{4} << 20;
     const std::vector<std::pair<Flood, std::size_t>> floods = {{Flood::endlessLine, 2 * cap},
                                                                {Flood::longAnswer, cap + (std::size_t{1} << 20)}};
     for (const auto& [flood, bytes] : floods) {
@@ -59,7 +57,7 @@ TEST(WidgetHostProcessTest, AnExtensionThatFloodsItsChannelFailsNamingTheCap) {
         EXPECT_EQ(run.errors,
                   "widgethost: the widget extension wrote a line longer than the 32 MiB a message may have while "
                   "answering the timeline of DailyWidget and was stopped\n");
-        EXPECT_LE(extension.written(), cap + buffered);
+        EXPECT_LE(extension.written(), cap + testsupport::FloodingExtension::channelBuffers);
         EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
     }
 }

@@ -119,8 +119,6 @@ TEST(ExtensionHostTest, StopsAnExtensionThatDoesNotAnswerWithinTheBound) {
 TEST(ExtensionHostTest, StopsAnExtensionThatFloodsItsChannel) {
     using Flood = testsupport::FloodingExtension::Flood;
     constexpr std::size_t cap = ExtensionMessage::longestLine;
-    // Room for what the channel's socket buffers hold besides the host's one read.
-    constexpr std::size_t buffered = std::size_t{4} << 20;
     const std::string overlong =
         "the extension wrote a line longer than the 64 MiB a message may have while answering "
         "handleCreateEntry:completion: and was stopped";
@@ -151,7 +149,7 @@ TEST(ExtensionHostTest, StopsAnExtensionThatFloodsItsChannel) {
             EXPECT_THAT(error.what(), HasSubstr(c.error));
         }
         EXPECT_EQ(host.finish(), 128 + SIGKILL) << "the extension was not stopped";
-        EXPECT_LE(extension.written(), cap + buffered);
+        EXPECT_LE(extension.written(), cap + testsupport::FloodingExtension::channelBuffers);
     }
 }
 

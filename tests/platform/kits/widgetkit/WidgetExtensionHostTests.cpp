@@ -19,8 +19,6 @@ using ::testing::HasSubstr;
 TEST(WidgetExtensionHostTest, StopsAnExtensionThatFloodsItsChannel) {
     using Flood = testsupport::FloodingExtension::Flood;
     constexpr std::size_t cap = protocol::longestLine;
-    // Room for what the channel's socket buffers hold besides the host's one read.
-    constexpr std::size_t buffered = std::size_t{4} << 20;
     const std::string overlong =
         "the widget extension wrote a line longer than the 32 MiB a message may have while answering the "
         "placeholder of DailyWidget and was stopped";
@@ -55,7 +53,7 @@ TEST(WidgetExtensionHostTest, StopsAnExtensionThatFloodsItsChannel) {
             EXPECT_THAT(error.what(), HasSubstr(c.error));
         }
         EXPECT_EQ(host.finish(), 128 + SIGKILL) << "the extension was not stopped";
-        EXPECT_LE(extension.written(), cap + buffered);
+        EXPECT_LE(extension.written(), cap + testsupport::FloodingExtension::channelBuffers);
     }
 }
 
